@@ -1,0 +1,26 @@
+#include "SynthVoice.h"
+
+#include "SynthSound.h"
+
+namespace fenro
+{
+SynthVoice::SynthVoice (VoiceParameters& parameters) : params (&parameters) {}
+
+bool SynthVoice::canPlaySound (juce::SynthesiserSound* sound)
+{
+    return dynamic_cast<SynthSound*> (sound) != nullptr;
+}
+
+void SynthVoice::startNote (int, float, juce::SynthesiserSound*, int) {}
+
+void SynthVoice::stopNote (float, bool)
+{
+    clearCurrentNote();
+}
+
+void SynthVoice::pitchWheelMoved (int) {}
+
+void SynthVoice::controllerMoved (int, int) {}
+
+void SynthVoice::renderNextBlock (juce::AudioBuffer<float>&, int, int) {}
+} // namespace fenro
