@@ -1,5 +1,6 @@
 #include "FenroSynthAudioProcessor.h"
 
+#include "MipMapBuilder.h"
 #include "OutputStage.h"
 #include "SynthSound.h"
 #include "SynthVoice.h"
@@ -19,7 +20,13 @@ FenroSynthAudioProcessor::FenroSynthAudioProcessor()
                                 .withInput ("Capture Input", juce::AudioChannelSet::stereo(), false)),
       apvts (*this, nullptr, "FENRO_SYNTH_STATE", createParameterLayout())
 {
+    buildBasicShapes (basicShapes.data());
+    voiceParameters.basicShapes = basicShapes.data();
+
     customLfoVersionSeen.fill (-1);
+
+    buildWavetableBank (wavetableBank.data());
+    voiceParameters.wavetableBank = wavetableBank.data();
 
     for (int n = 1; n <= 10; ++n)
         voiceParameters.lfos[static_cast<size_t> (n - 1)] = getLfo (n);
@@ -36,6 +43,8 @@ FenroSynthAudioProcessor::FenroSynthAudioProcessor()
 
     voiceParameters.routeTable = &compiledModRoutes;
     publishModRoutes (compiledModRoutes, modRoutes);
+
+    voiceParameters.captureAnalysis = &captureAnalysis;
 
     synth.addSound (new SynthSound());
     for (int i = 0; i < polyphonicVoices; ++i)
@@ -55,6 +64,7 @@ FenroSynthAudioProcessor::FenroSynthAudioProcessor()
     }
     for (size_t k = 0; k < macroValues.size(); ++k)
         macroValues[k] = ParameterValue (apvts, "macro" + juce::String (k + 1));
+    voiceParameterSnapshot.bind (apvts);
 }
 
 FenroSynthAudioProcessor::~FenroSynthAudioProcessor() = default;
@@ -138,6 +148,17 @@ void FenroSynthAudioProcessor::snapshotLfosAndMacros() noexcept
         macros[k].setValue (juce::jlimit (0.0f, 1.0f, macroValues[k].get()));
 }
 
+void FenroSynthAudioProcessor::snapshotVoiceParameters() noexcept
+{
+    voiceParameterSnapshot.readOscillatorsAndSources (voiceParameters);
+    audioInputCapture.setInputGain (voiceParameterSnapshot.getCaptureInputGain());
+    audioInputCapture.setNoiseGateDb (voiceParameterSnapshot.getCaptureNoiseGateDb());
+    voiceParameterSnapshot.readEnvelopesFiltersAndDepths (voiceParameters);
+    snapshotLfosAndMacros();
+    voiceParameterSnapshot.readModEnvelopes (voiceParameters);
+    voiceParameterSnapshot.readVoicing (voiceParameters);
+}
+
 void FenroSynthAudioProcessor::updateLfoModulation() noexcept
 {
     CompiledModRoutes::Routes routes;
@@ -213,7 +234,7 @@ void FenroSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     buffer.clear();
 
-    snapshotLfosAndMacros();
+    snapshotVoiceParameters();
     updateLfoModulation();
     syncCustomLfoTables();
     advanceLfos (numSamples);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AudioInputCapture.h"
+#include "CaptureAnalysis.h"
 #include "CompiledModRoutes.h"
 #include "CustomLfoShape.h"
 #include "LFO.h"
@@ -10,7 +12,10 @@
 #include "ParameterLayout.h"
 #include "ParameterValue.h"
 #include "ValueModulationSource.h"
+#include "VoiceParameterSnapshot.h"
 #include "VoiceParameters.h"
+#include "Wavetable.h"
+#include "WavetableBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -107,7 +112,16 @@ public:
     bool isCustomLfoActive (int n) const noexcept;
     std::vector<LfoPoint> getCustomLfoPoints (int n) const;
 
+    /** Copies this block's parameter values into voiceParameters, the LFOs, the macros and the
+        microphone recorder. Audio thread, once per block before the voices render. */
+    void snapshotVoiceParameters() noexcept;
+
     //==============================================================================
+    /** The three basic shapes (sine, saw, square) and the 20 built-in wavetables; built once
+        in the constructor, then read-only. */
+    std::array<WavetableFrame, 3> basicShapes;
+    std::array<Wavetable, numBuiltInWavetables> wavetableBank;
+
     VoiceParameters voiceParameters;
     juce::Synthesiser synth;
     juce::AudioProcessorValueTreeState apvts;
@@ -157,6 +171,13 @@ public:
     /** Route version lfoModMatrix was last built from (-1: never). Audio thread. */
     int modRoutesVersionSeen = -1;
 
+    /** Root, confidence, published wavetable frame and granular source of the last capture.
+        Written by the message thread, read by the voices and the editor. */
+    CaptureAnalysis captureAnalysis;
+
+    /** The microphone recorder on its own audio device (closed until a recording starts). */
+    AudioInputCapture audioInputCapture;
+
     /** Largest |sample| of the last finished block over all channels. Written by the audio
         thread, read by the editor's meter (release/acquire). */
     std::atomic<float> outputPeak { 0.0f };
@@ -170,6 +191,7 @@ private:
     };
     std::array<LfoParameterValues, 10> lfoParameterValues;
     std::array<ParameterValue, 8> macroValues;
+    VoiceParameterSnapshot voiceParameterSnapshot;
     std::array<double, 10> lfoBaseRates {};
     double blockBpm = 120.0;
 

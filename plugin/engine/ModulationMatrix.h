@@ -16,17 +16,17 @@ namespace fenro
     destination. Values are plain sums; whoever applies a destination clamps it.
 
     Sources are bound by index (like modSourceTable); an unbound source contributes nothing.
-    Holds at most 32 routes in storage reserved at construction, so nothing here allocates on
-    the audio thread. Construct on any thread; everything else is audio-thread only.
+    Holds at most 33 routes (a voice's 9 fixed routes plus all 24 published ones) in storage
+    reserved at construction, so nothing here allocates on the audio thread. Construct on any thread; everything else is audio-thread only.
 */
 class ModulationMatrix
 {
 public:
-    /** Most routes a matrix holds. */
-    static constexpr int maxRoutes = 32;
-
     /** Number of fixed routes a voice keeps in front of the compiled ones. */
     static constexpr int numFixedRoutes = 9;
+
+    /** Most routes a matrix holds: room for the fixed routes and every published route. */
+    static constexpr int maxRoutes = numFixedRoutes + 24;
 
     /** All sources unbound, no routes (room for maxRoutes), all values 0. */
     ModulationMatrix();
