@@ -2,6 +2,7 @@
 #include "FenroSynthAudioProcessor.h"
 #include "VoiceFilter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -14,8 +15,16 @@ struct RenderResult
     double nsPerNoteSample = 0.0;
 };
 
+void setParameter (fenro::FenroSynthAudioProcessor& processor, const char* id, float plainValue)
+{
+    if (auto* parameter = processor.apvts.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+/** Renders `seconds` of a held chord of numNotes notes (or, with noteEvery > 0, a line of
+    single notes changing every noteEvery seconds) through the processor. */
 RenderResult renderChord (fenro::FenroSynthAudioProcessor& processor, double sampleRate, int blockSize,
-                          int numNotes, double seconds)
+                          int numNotes, double seconds, double noteEvery = 0.0)
 {
     processor.prepareToPlay (sampleRate, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -23,10 +32,17 @@ RenderResult renderChord (fenro::FenroSynthAudioProcessor& processor, double sam
     for (int n = 0; n < numNotes; ++n)
         midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 2 * n, 0.8f), 0);
 
+    const auto blocksPerNote = noteEvery > 0.0 ? std::max (1, static_cast<int> (noteEvery * sampleRate / blockSize)) : 0;
     const auto totalBlocks = static_cast<int> (seconds * sampleRate / blockSize);
     const auto start = std::chrono::steady_clock::now();
     for (int b = 0; b < totalBlocks; ++b)
     {
+        if (blocksPerNote > 0 && b > 0 && b % blocksPerNote == 0)
+        {
+            const int step = b / blocksPerNote;
+            midi.addEvent (juce::MidiMessage::noteOff (1, 48 + 7 * ((step - 1) % 4)), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + 7 * (step % 4), 0.8f), 0);
+        }
         processor.processBlock (buffer, midi);
         midi.clear();
     }
@@ -37,6 +53,38 @@ RenderResult renderChord (fenro::FenroSynthAudioProcessor& processor, double sam
     result.realTimeFactor = renderedSeconds / elapsed.count();
     result.nsPerNoteSample = elapsed.count() * 1e9 / (renderedSeconds * sampleRate * std::max (1, numNotes));
     return result;
+}
+
+void printResult (const char* name, const RenderResult& result)
+{
+    std::printf ("%s: %.1fx real time, %.1f ns per note-sample\n", name, result.realTimeFactor, result.nsPerNoteSample);
+}
+
+/** The three voice patches: the default patch, the heaviest oscillator and filter load, and
+    mono play with glide. One core, 48 kHz, 512-sample blocks. */
+void benchVoicePatches()
+{
+    {
+        fenro::FenroSynthAudioProcessor processor;
+        printResult ("default patch, 16-note chord @48k", renderChord (processor, 48000.0, 512, 16, 10.0));
+    }
+    {
+        fenro::FenroSynthAudioProcessor processor;
+        for (const char* level : { "oscALevel", "oscBLevel", "oscCLevel" })
+            setParameter (processor, level, 0.8f);
+        setParameter (processor, "unisonCount", 16.0f);
+        setParameter (processor, "filter1Slope", 1.0f);
+        setParameter (processor, "filter2Slope", 1.0f);
+        setParameter (processor, "filter2Enabled", 1.0f);
+        printResult ("heavy patch, 16 notes x 48 readers, both filters 24 dB @48k",
+                     renderChord (processor, 48000.0, 512, 16, 2.0));
+    }
+    {
+        fenro::FenroSynthAudioProcessor processor;
+        setParameter (processor, "voiceMono", 1.0f);
+        setParameter (processor, "voicePortamento", 0.2f);
+        printResult ("mono with glide, a new note every 250 ms @48k", renderChord (processor, 48000.0, 512, 1, 10.0, 0.25));
+    }
 }
 
 /** Runs `process` over a buffer of noise `passes` times and returns the cost in ns per sample. */
@@ -116,10 +164,7 @@ int main()
     const std::chrono::duration<double> constructTime = std::chrono::steady_clock::now() - constructStart;
     std::printf ("processor construction: %.4f s\n", constructTime.count());
 
-    const auto chord = renderChord (processor, 48000.0, 512, 16, 10.0);
-    std::printf ("default patch, 16-note chord @48k: %.1fx real time, %.1f ns per note-sample\n",
-                 chord.realTimeFactor, chord.nsPerNoteSample);
-
+    benchVoicePatches();
     benchFilters();
     return 0;
 }

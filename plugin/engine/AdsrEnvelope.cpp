@@ -93,6 +93,34 @@ float AdsrEnvelope::adsrNextSample() noexcept
     }
 }
 
+int AdsrEnvelope::adsrRender (float* out, int numSamples) noexcept
+{
+    if (state == idle)
+        return 0;
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        out[k] = adsrNextSample();
+        if (state == idle)
+            return k + 1;
+    }
+    return numSamples;
+}
+
+void AdsrEnvelope::adsrAdvance (int numSamples) noexcept
+{
+    for (int k = 0; k < numSamples && state != idle; ++k)
+    {
+        // Sustain holds its level until a note-off: the remaining steps change nothing.
+        if (state == sustain)
+        {
+            value = sustainLevel;
+            return;
+        }
+        adsrNextSample();
+    }
+}
+
 void AdsrEnvelope::noteOn() noexcept
 {
     state = attack;

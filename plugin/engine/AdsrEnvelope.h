@@ -45,6 +45,14 @@ public:
     /** Advances one sample and returns the output, 0..1. Idle outputs 0. */
     float adsrNextSample() noexcept;
 
+    /** Up to numSamples outputs of adsrNextSample into out; stops after the sample at which the
+        envelope becomes idle. Returns the number of samples written (numSamples unless it
+        went idle; 0 when it was idle already). */
+    int adsrRender (float* out, int numSamples) noexcept;
+
+    /** numSamples steps of adsrNextSample at once, outputs discarded. */
+    void adsrAdvance (int numSamples) noexcept;
+
     /** Starts the attack from the current value (call `reset` first to attack from silence). */
     void noteOn() noexcept;
 

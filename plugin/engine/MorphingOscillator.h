@@ -3,6 +3,7 @@
 #include "OscillatorPhase.h"
 #include "WavetableReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fenro
@@ -51,6 +52,110 @@ struct MorphingOscillator : OscillatorPhase
         const float s = readWavetableMorph (*table, morph, mipLevel, position);
         advance();
         return s;
+    }
+
+    /** numSamples samples of nextSample, each times gainLeft added to left[k] and times
+        gainRight to right[k]; phaseOffsets (cycles, one per sample) may be null for 0. The
+        same values as calling nextSample per sample, with the table, morph and mip level
+        looked up once. */
+    void renderAdd (float* left, float* right, float gainLeft, float gainRight, const float* phaseOffsets,
+                    int numSamples) noexcept
+    {
+        if (table == nullptr)
+            return;
+
+        const int frames = std::min (table->frameCount, static_cast<int> (table->frames.size()));
+        if (frames <= 0)
+        {
+            for (int k = 0; k < numSamples; ++k)
+                advance();
+            return;
+        }
+
+        // The two frames around the morph position and the crossfade between them, as
+        // readWavetableMorph computes them; a single frame crossfades with itself by 0.
+        const int level = mipLevel < 0 ? 0 : (mipLevel > numMipLevels - 1 ? numMipLevels - 1 : mipLevel);
+        int f = 0;
+        float fraction = 0.0f;
+        if (frames > 1)
+        {
+            const float m = morph >= 0.0f ? (morph > 1.0f ? 1.0f : morph) : 0.0f;
+            const float d = static_cast<float> (frames - 1) * m;
+            f = std::min (static_cast<int> (d), frames - 2);
+            fraction = d - static_cast<float> (f);
+        }
+        const float* s0 = table->frames[static_cast<size_t> (f)].levels[static_cast<size_t> (level)].data();
+        const float* s1 = frames > 1 ? table->frames[static_cast<size_t> (f + 1)].levels[static_cast<size_t> (level)].data() : s0;
+
+        const bool warped = warpMode != off && warpAmount > 1.0e-4f;
+        if (frames == 1)
+        {
+            if (warped)
+                renderLoop<true, false> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
+            else
+                renderLoop<false, false> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
+        }
+        else if (warped)
+            renderLoop<true, true> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
+        else
+            renderLoop<false, true> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
+    }
+
+private:
+    template <bool warped, bool crossfade>
+    void renderLoop (const float* s0, const float* s1, float fraction, float* left, float* right, float gainLeft,
+                     float gainRight, const float* phaseOffsets, int numSamples) noexcept
+    {
+        constexpr float cycle = static_cast<float> (cycleLength);
+
+        // Phase and increment live in locals: the output stores cannot alias them.
+        float ph = phase;
+        const float inc = increment;
+        const int mode = warpMode;
+        const float amount = warpAmount;
+        for (int k = 0; k < numSamples; ++k)
+        {
+            float position = ph;
+            if (warped || phaseOffsets != nullptr)
+            {
+                float p = ph / cycle;
+                if (warped)
+                    p = warpPosition (mode, amount, p);
+                const float q = phaseOffsets != nullptr ? p + phaseOffsets[k] : p;
+                position = (q - std::floor (q)) * cycle;
+                if (! (position >= 0.0f))
+                    position = 0.0f;
+                else if (position > cycle)
+                    position = cycle;
+            }
+
+            int i = static_cast<int> (position);
+            if (i > cycleLength - 1)
+                i = cycleLength - 1;
+            const float t = position - static_cast<float> (i);
+            const float r0 = s0[i] + (s0[i + 1] - s0[i]) * t;
+            float s = r0;
+            if (crossfade)
+            {
+                const float r1 = s1[i] + (s1[i + 1] - s1[i]) * t;
+                s = r0 + (r1 - r0) * fraction;
+            }
+            left[k] += gainLeft * s;
+            right[k] += gainRight * s;
+
+            const float next = ph + inc;
+            if (next >= 0.0f && next < cycle)
+            {
+                ph = next;
+            }
+            else
+            {
+                phase = ph;
+                advance();
+                ph = phase;
+            }
+        }
+        phase = ph;
     }
 };
 } // namespace fenro

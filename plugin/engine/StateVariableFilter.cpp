@@ -98,6 +98,55 @@ float StateVariableFilter::svfProcessSample (float x) noexcept
     }
 }
 
+void StateVariableFilter::svfProcessBlock (float* samples, int numSamples) noexcept
+{
+    int n = 0;
+
+    // While a glide moves, the coefficients change per sample.
+    while (n < numSamples && (cutoffRamp.isSmoothing() || resonanceRamp.isSmoothing()))
+    {
+        samples[n] = svfProcessSample (samples[n]);
+        ++n;
+    }
+    if (n == numSamples)
+        return;
+
+    const auto c = cutoffRamp.getTargetValue();
+    const auto r = resonanceRamp.getTargetValue();
+    if (! (c == lastCutoff && r == lastResonance))
+    {
+        svfUpdateCoefficients (c, r);
+        lastCutoff = c;
+        lastResonance = r;
+    }
+
+    // Locals throughout: the sample stores cannot alias the coefficients then.
+    auto s1 = ic1eq, s2 = ic2eq;
+    const auto m = mode;
+    const auto c1 = a1, c2 = a2, c3 = a3, damping = k;
+    for (; n < numSamples; ++n)
+    {
+        const auto x = samples[n];
+        const auto v3 = x - s2;
+        const auto band = c1 * s1 + c2 * v3;
+        const auto low = s2 + c2 * s1 + c3 * v3;
+        s1 = 2.0f * band - s1;
+        s2 = 2.0f * low - s2;
+        if (! std::isfinite (s1 + s2))
+            s1 = s2 = 0.0f;
+
+        switch (m)
+        {
+            case highPass: samples[n] = x - damping * band - low; break;
+            case bandPass: samples[n] = band; break;
+            case notch:    samples[n] = x - damping * band; break;
+            default:       samples[n] = low; break;
+        }
+    }
+    ic1eq = s1;
+    ic2eq = s2;
+}
+
 float svfMagnitudeAt (int mode, float cutoffHz, float resonance, float frequencyHz, double sampleRate) noexcept
 {
     using Complex = std::complex<float>;

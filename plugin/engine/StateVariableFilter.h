@@ -50,6 +50,10 @@ public:
     /** Filters one sample and returns the output chosen by the mode. */
     float svfProcessSample (float x) noexcept;
 
+    /** svfProcessSample on numSamples samples in place (the same results, with the
+        coefficients and the mode held in registers while no glide moves). */
+    void svfProcessBlock (float* samples, int numSamples) noexcept;
+
     /** Output 0..3 (see `Mode`); any other value gives the low-pass output. */
     void setMode (int32_t newMode) noexcept { mode = newMode; }
     int32_t getMode() const noexcept { return mode; }

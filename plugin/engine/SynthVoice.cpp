@@ -486,8 +486,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     for (size_t k = 0; k < envelopes.size(); ++k)
     {
         envelopes[k].setParameters (p.modEnvelopes[k]);
-        for (int s = 0; s < numSamples; ++s)
-            envelopes[k].adsrNextSample();
+        envelopes[k].adsrAdvance (numSamples);
     }
 
     refreshMatrix();
@@ -518,6 +517,38 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     }
 
     renderSamples (left, right, numSamples);
+}
+
+void SynthVoice::mixSources (const float* aL, const float* aR, const float* bL, const float* bR, const float* cL,
+                             const float* cR, const float* subSamples, bool runNoise, bool runCapture, bool granular,
+                             float* mid, float* side, int length) noexcept
+{
+    for (int k = 0; k < length; ++k)
+    {
+        const float la = oscillators[0].levelRamp.getNextValue();
+        const float lb = oscillators[1].levelRamp.getNextValue();
+        const float lc = oscillators[2].levelRamp.getNextValue();
+        const float oscL = aL[k] * la + bL[k] * lb + cL[k] * lc;
+        const float oscR = aR[k] * la + bR[k] * lb + cR[k] * lc;
+
+        float base = subSamples[k] * subLevelRamp.getNextValue();
+        const float ln = noiseLevelRamp.getNextValue();
+        if (runNoise)
+            base += (noise.nextFloat() * 2.0f - 1.0f) * ln;
+
+        const float lcap = captureLevelRamp.getNextValue();
+        float cap = 0.0f;
+        if (runCapture)
+            cap = (granular ? granulator.nextSample() : captureCycle.nextSample()) * lcap;
+        if (runCapture || captureAmplitude.getValue() != 0.0f) // following 0 from 0 stays 0
+            captureAmplitude.follow (cap);
+
+        // Sub, noise and capture are mono and reach only the mid.
+        const float l = cap + base + oscL;
+        const float r = cap + base + oscR;
+        mid[k] = (l + r) * 0.5f;
+        side[k] = (l - r) * 0.5f;
+    }
 }
 
 void SynthVoice::renderSamples (float* left, float* right, int numSamples) noexcept
@@ -552,54 +583,88 @@ void SynthVoice::renderSamples (float* left, float* right, int numSamples) noexc
             skipPhase (captureCycle, numSamples);
     }
 
-    for (int k = 0; k < numSamples; ++k)
+    // The oscillators render a chunk at a time, reader by reader; everything after them runs
+    // per sample in the order of the signal path.
+    constexpr int chunkLength = 64;
+    float bL[chunkLength], bR[chunkLength], aL[chunkLength], aR[chunkLength], cL[chunkLength], cR[chunkLength];
+    float fmOffsets[chunkLength], subSamples[chunkLength];
+
+    for (int done = 0; done < numSamples;)
     {
-        float bL = 0.0f, bR = 0.0f, aL = 0.0f, aR = 0.0f, cL = 0.0f, cR = 0.0f;
+        const int length = std::min (chunkLength, numSamples - done);
+
         if (runB)
-            oscB.unison.render (bL, bR, 0.0f);
+            oscB.unison.renderBlock (bL, bR, nullptr, length);
+        else
+            std::fill (bL, bL + length, 0.0f), std::fill (bR, bR + length, 0.0f);
+
         if (runA)
-            oscA.unison.render (aL, aR, fmOn ? (bL + bR) * fmDepth : 0.0f);
+        {
+            // B's raw stereo average, before its level, phase-modulates A (offset in cycles).
+            if (fmOn)
+                for (int k = 0; k < length; ++k)
+                    fmOffsets[k] = (bL[k] + bR[k]) * 0.5f * 2.0f * fmDepth;
+            oscA.unison.renderBlock (aL, aR, fmOn ? fmOffsets : nullptr, length);
+        }
+        else
+        {
+            std::fill (aL, aL + length, 0.0f), std::fill (aR, aR + length, 0.0f);
+        }
+
         if (runC)
-            oscC.unison.render (cL, cR, 0.0f);
+            oscC.unison.renderBlock (cL, cR, nullptr, length);
+        else
+            std::fill (cL, cL + length, 0.0f), std::fill (cR, cR + length, 0.0f);
 
-        const float la = oscA.levelRamp.getNextValue();
-        const float lb = oscB.levelRamp.getNextValue();
-        const float lc = oscC.levelRamp.getNextValue();
-        const float oscL = aL * la + bL * lb + cL * lc;
-        const float oscR = aR * la + bR * lb + cR * lc;
-
-        float base = 0.0f;
-        const float ls = subLevelRamp.getNextValue();
+        std::fill (subSamples, subSamples + length, 0.0f);
         if (runSub)
-            base += subOscillator.nextSample() * ls;
-        const float ln = noiseLevelRamp.getNextValue();
-        if (runNoise)
-            base += (noise.nextFloat() * 2.0f - 1.0f) * ln;
+            subOscillator.renderAdd (subSamples, 1.0f, nullptr, 0.0f, length);
 
-        const float lcap = captureLevelRamp.getNextValue();
-        float cap = 0.0f;
-        if (runCapture)
-            cap = (granular ? granulator.nextSample() : captureCycle.nextSample()) * lcap;
-        captureAmplitude.follow (cap);
+        float mid[chunkLength], side[chunkLength], gain[chunkLength];
+        const bool rampsSteady = ! (oscA.levelRamp.isSmoothing() || oscB.levelRamp.isSmoothing()
+                                    || oscC.levelRamp.isSmoothing() || subLevelRamp.isSmoothing()
+                                    || noiseLevelRamp.isSmoothing() || captureLevelRamp.isSmoothing());
+        if (rampsSteady && ! runNoise && ! runCapture && captureAmplitude.getValue() == 0.0f)
+        {
+            // The common case: levels held, no noise and no capture layer.
+            const float la = oscA.levelRamp.getTargetValue();
+            const float lb = oscB.levelRamp.getTargetValue();
+            const float lc = oscC.levelRamp.getTargetValue();
+            const float ls = subLevelRamp.getTargetValue();
+            for (int k = 0; k < length; ++k)
+            {
+                const float base = subSamples[k] * ls;
+                const float l = 0.0f + base + (aL[k] * la + bL[k] * lb + cL[k] * lc);
+                const float r = 0.0f + base + (aR[k] * la + bR[k] * lb + cR[k] * lc);
+                mid[k] = (l + r) * 0.5f;
+                side[k] = (l - r) * 0.5f;
+            }
+        }
+        else
+        {
+            mixSources (aL, aR, bL, bR, cL, cR, subSamples, runNoise, runCapture, granular, mid, side, length);
+        }
 
-        const float l = cap + base + oscL;
-        const float r = cap + base + oscR;
-        const float mid = (l + r) * 0.5f;
-        const float side = (l - r) * 0.5f;
+        // Only the mid is filtered; the side (the oscillators' stereo spread) bypasses the filters.
+        filter.processBlock (mid, length);
 
-        const float y = filter.processSample (mid);
-
-        const float g = ampEnvelope.adsrNextSample() * velocityGain;
-        if (left != nullptr)
-            left[k] += y * g + side * g;
-        if (right != nullptr)
-            right[k] += y * g - side * g;
+        const int sounding = ampEnvelope.adsrRender (gain, length);
+        for (int k = 0; k < sounding; ++k)
+        {
+            const float g = gain[k] * velocityGain;
+            const int index = done + k;
+            if (left != nullptr)
+                left[index] += mid[k] * g + side[k] * g;
+            if (right != nullptr)
+                right[index] += mid[k] * g - side[k] * g;
+        }
 
         if (ampEnvelope.isIdle())
         {
             clearCurrentNote();
-            break;
+            return;
         }
+        done += length;
     }
 }
 } // namespace fenro

@@ -132,6 +132,9 @@ private:
     void setBend (int wheelPosition) noexcept;
     void silence() noexcept;
     void renderSamples (float* left, float* right, int numSamples) noexcept;
+    void mixSources (const float* aL, const float* aR, const float* bL, const float* bR, const float* cL,
+                     const float* cR, const float* subSamples, bool runNoise, bool runCapture, bool granular,
+                     float* mid, float* side, int length) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)
 };

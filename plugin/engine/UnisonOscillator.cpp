@@ -50,4 +50,24 @@ float UnisonOscillator::render (float& left, float& right, float phaseOffset) no
     right = sumRight;
     return left;
 }
+
+void UnisonOscillator::renderBlock (float* left, float* right, const float* phaseOffsets, int numSamples) noexcept
+{
+    const int voices = voiceCount < 1 ? 1 : (voiceCount > maxVoices ? maxVoices : voiceCount);
+    const float spread = width >= 0.0f ? (width < 1.0f ? width : 1.0f) : 0.0f;
+    updatePanGains (voices, spread);
+
+    for (int k = 0; k < numSamples; ++k)
+        left[k] = right[k] = 0.0f;
+
+    // Reader by reader, each adding into the sums in the order render adds them per sample.
+    for (int i = 0; i < voices; ++i)
+    {
+        const auto index = static_cast<size_t> (i);
+        if (useWavetable)
+            morphVoices[index].renderAdd (left, right, gainLeft[index], gainRight[index], phaseOffsets, numSamples);
+        else
+            basicVoices[index].renderAdd (left, gainLeft[index], right, gainRight[index], numSamples);
+    }
+}
 } // namespace fenro

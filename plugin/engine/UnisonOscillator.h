@@ -44,6 +44,10 @@ struct UnisonOscillator
         shifts where every wavetable reader reads without moving its phase (phase modulation). */
     float render (float& left, float& right, float phaseOffset) noexcept;
 
+    /** numSamples stereo samples of render into left and right (overwritten), reader by
+        reader; phaseOffsets holds one offset per sample (cycles), or null for none. */
+    void renderBlock (float* left, float* right, const float* phaseOffsets, int numSamples) noexcept;
+
 private:
     // Pan gains (with the 1/sqrt(N) scaling) for the voice count and width they were made for.
     std::array<float, maxVoices> gainLeft {}, gainRight {};

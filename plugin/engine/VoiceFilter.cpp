@@ -92,6 +92,54 @@ float VoiceFilter::processSample (float x) noexcept
     return processFilter2 (first);
 }
 
+void VoiceFilter::processBlock (float* samples, int numSamples) noexcept
+{
+    // Stage by stage over blocks of up to 64 samples: the same arithmetic per sample as
+    // processSample, since every stage only depends on its own input.
+    constexpr int blockLength = 64;
+    float input[blockLength], scratch[blockLength];
+
+    for (int done = 0; done < numSamples; done += blockLength)
+    {
+        float* x = samples + done;
+        const int n = std::min (blockLength, numSamples - done);
+
+        if (routing == 1)
+        {
+            std::copy (x, x + n, input);
+            processFilterChainBlock (stages1, stageCount1, filter1, drive1, x, scratch, n);
+            processFilterChainBlock (stages2, stageCount2, filter2, drive2, input, scratch, n);
+            for (int k = 0; k < n; ++k)
+                x[k] = (x[k] + input[k]) * 0.5f;
+        }
+        else
+        {
+            processFilterChainBlock (stages1, stageCount1, filter1, drive1, x, scratch, n);
+            processFilterChainBlock (stages2, stageCount2, filter2, drive2, x, scratch, n);
+        }
+    }
+}
+
+void VoiceFilter::processFilterChainBlock (StateVariableFilter* stages, int32_t count, const FilterSettings& settings,
+                                           const Drive& drive, float* samples, float* scratch, int numSamples) noexcept
+{
+    if (! settings.enabled || settings.mix <= bypassMix)
+        return;
+
+    // scratch keeps the undriven input for the dry part of the mix.
+    std::copy (samples, samples + numSamples, scratch);
+    if (drive.on)
+        for (int k = 0; k < numSamples; ++k)
+            samples[k] = std::clamp (std::tanh (drive.gain * samples[k]) * drive.scale, -2.0f, 2.0f);
+
+    for (int32_t i = 0; i < count; ++i)
+        stages[i].svfProcessBlock (samples, numSamples);
+
+    if (settings.mix < 1.0f)
+        for (int k = 0; k < numSamples; ++k)
+            samples[k] = (1.0f - settings.mix) * scratch[k] + settings.mix * samples[k];
+}
+
 const StateVariableFilter& VoiceFilter::getStage (int filterIndex, int stageIndex) const noexcept
 {
     const auto* stages = filterIndex == 0 ? stages1 : stages2;

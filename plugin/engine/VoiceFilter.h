@@ -53,6 +53,9 @@ public:
     /** Both filters on one sample, routed in series or in parallel. */
     float processSample (float x) noexcept;
 
+    /** processSample on numSamples samples in place. */
+    void processBlock (float* samples, int numSamples) noexcept;
+
     /** Inspection. */
     const FilterSettings& getFilter1() const noexcept { return filter1; }
     const FilterSettings& getFilter2() const noexcept { return filter2; }
@@ -84,6 +87,8 @@ private:
     Drive drive2;
 
     void updateStageTargets (StateVariableFilter* stages, int32_t count, const FilterSettings& settings) noexcept;
+    static void processFilterChainBlock (StateVariableFilter* stages, int32_t count, const FilterSettings& settings,
+                                         const Drive& drive, float* samples, float* scratch, int numSamples) noexcept;
     static float processFilterChain (StateVariableFilter* stages, int32_t count, const FilterSettings& settings,
                                      const Drive& drive, float x) noexcept;
     static FilterSettings sanitised (const FilterSettings& settings) noexcept;
