@@ -1,4 +1,5 @@
 #include "CaptureAmplitudeSource.h"
+#include "EnvelopeModulationSource.h"
 #include "LFO.h"
 #include "ValueModulationSource.h"
 
@@ -21,6 +22,19 @@ TEST (ModulationSources, ValueSourceAndLfoKinds)
     EXPECT_EQ (macro.getValue(), 0.7f);
     macro.reset();
     EXPECT_EQ (macro.getValue(), 0.0f);
+
+    // An envelope source follows its envelope through attack and release, unipolar.
+    AdsrEnvelope envelope;
+    envelope.setSampleRate (1000.0);
+    envelope.setParameters ({ 0.01f, 0.01f, 0.5f, 0.01f });
+    EnvelopeModulationSource env (&envelope), unbound;
+    EXPECT_FALSE (env.isBipolar());
+    EXPECT_EQ (unbound.getValue(), 0.0f);
+    envelope.noteOn();
+    for (int i = 0; i < 5; ++i)
+        envelope.adsrNextSample();
+    EXPECT_EQ (env.getValue(), envelope.getValue());
+    EXPECT_NEAR (env.getValue(), 0.5f, 1e-5f);
 }
 
 TEST (ModulationSources, CaptureAmplitudeFollowerTimeConstants)
