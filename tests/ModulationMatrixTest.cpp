@@ -14,7 +14,7 @@ namespace
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
-struct RouteSpec
+struct RouteRow
 {
     uint8_t source, destination;
     float depth;
@@ -33,7 +33,7 @@ TEST (ModulationMatrix, SumsEnabledRoutesOfBoundSources)
     struct Case
     {
         const char* name;
-        std::vector<RouteSpec> routes;
+        std::vector<RouteRow> routes;
         std::vector<std::pair<uint8_t, float>> expected;
     };
     const Case cases[] = {
