@@ -54,6 +54,7 @@ RenderResult renderChord (fenro::FenroSynthAudioProcessor& processor, double sam
     result.nsPerNoteSample = elapsed.count() * 1e9 / (renderedSeconds * sampleRate * std::max (1, numNotes));
     return result;
 }
+
 double microsecondsPerBlock (fenro::FenroSynthAudioProcessor& processor, int blockSize, int blocks)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
