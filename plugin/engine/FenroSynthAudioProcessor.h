@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AudioInputCapture.h"
+#include "CaptureAnalysis.h"
 #include "CompiledModRoutes.h"
 #include "CustomLfoShape.h"
 #include "LFO.h"
@@ -156,6 +158,13 @@ public:
 
     /** Route version lfoModMatrix was last built from (-1: never). Audio thread. */
     int modRoutesVersionSeen = -1;
+
+    /** Root, confidence, published wavetable frame and granular source of the last capture.
+        Written by the message thread, read by the voices and the editor. */
+    CaptureAnalysis captureAnalysis;
+
+    /** The microphone recorder on its own audio device (closed until a recording starts). */
+    AudioInputCapture audioInputCapture;
 
     /** Largest |sample| of the last finished block over all channels. Written by the audio
         thread, read by the editor's meter (release/acquire). */
