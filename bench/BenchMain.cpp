@@ -1,9 +1,11 @@
 // Offline benchmark: renders through the real processor and prints real-time factors.
+#include "CaptureAnalysis.h"
 #include "FenroSynthAudioProcessor.h"
 #include "VoiceFilter.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -196,6 +198,33 @@ void benchFilters()
     std::printf ("voice filter, both filters at 24 dB in series: %.2f ns/sample, %.2f ns/sample with drive\n",
                  voiceFilterCost (0.0f), voiceFilterCost (0.5f));
 }
+/** Milliseconds to analyse a recording of a 220 Hz saw (harmonics below 8 kHz) of the given length. */
+double captureAnalysisMilliseconds (double seconds, double sampleRate, int passes)
+{
+    const auto length = static_cast<int> (seconds * sampleRate);
+    juce::AudioBuffer<float> recording (1, length);
+    for (int i = 0; i < length; ++i)
+    {
+        double sum = 0.0;
+        for (int k = 1; k * 220.0 < 8000.0; ++k)
+            sum += std::sin (2.0 * juce::MathConstants<double>::pi * k * 220.0 * i / sampleRate) / k;
+        recording.setSample (0, i, static_cast<float> (0.3 * sum));
+    }
+
+    fenro::CaptureAnalysis analysis;
+    const auto start = std::chrono::steady_clock::now();
+    for (int p = 0; p < passes; ++p)
+        analysis.analyseCapture (recording, sampleRate);
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / passes;
+}
+
+void benchCaptureAnalysis()
+{
+    for (const double seconds : { 2.0, 10.0 })
+        std::printf ("capture analysis of a %.0f s recording @48k: %.1f ms\n", seconds,
+                     captureAnalysisMilliseconds (seconds, 48000.0, 5));
+}
 } // namespace
 
 int main()
@@ -210,5 +239,6 @@ int main()
     benchVoicePatches();
     benchFilters();
     benchModulation();
+    benchCaptureAnalysis();
     return 0;
 }

@@ -53,18 +53,16 @@ std::vector<float> mixToMono (const juce::AudioBuffer<float>& input)
     if (channels <= 0 || length <= 0)
         return {};
 
-    std::vector<double> sum (static_cast<size_t> (length), 0.0);
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        const float* data = input.getReadPointer (ch);
-        for (int i = 0; i < length; ++i)
-            if (std::isfinite (data[i]))
-                sum[static_cast<size_t> (i)] += data[i];
-    }
-
+    const float* const* data = input.getArrayOfReadPointers();
     std::vector<float> mono (static_cast<size_t> (length));
     for (int i = 0; i < length; ++i)
-        mono[static_cast<size_t> (i)] = static_cast<float> (sum[static_cast<size_t> (i)] / channels);
+    {
+        double sum = 0.0;
+        for (int ch = 0; ch < channels; ++ch)
+            if (const float x = data[ch][i]; std::isfinite (x))
+                sum += x;
+        mono[static_cast<size_t> (i)] = static_cast<float> (sum / channels);
+    }
     return mono;
 }
 
