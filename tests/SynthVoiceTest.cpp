@@ -337,3 +337,113 @@ TEST (SynthVoice, NoNonFiniteOutputAtParameterExtremes)
         EXPECT_TRUE (play()) << "all at " << end;
     }
 }
+
+namespace
+{
+/** A sine of `hz` lasting numSamples at 44.1 kHz. */
+juce::AudioBuffer<float> sineRecording (double hz, int numSamples)
+{
+    juce::AudioBuffer<float> recording (1, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        recording.setSample (0, i, static_cast<float> (0.8 * std::sin (2.0 * M_PI * hz * i / 44100.0)));
+    return recording;
+}
+
+/** Only the capture layer sounds, at full level, through an open filter. */
+void soloCapture (VoiceRig& rig, bool granular)
+{
+    rig.set ("oscALevel", 0.0f);
+    rig.set ("oscBLevel", 0.0f);
+    rig.set ("oscCLevel", 0.0f);
+    rig.set ("captureEnabled", 1.0f);
+    rig.set ("captureLevel", 1.0f);
+    rig.set ("captureMode", granular ? 1.0f : 0.0f);
+    rig.set ("filterCutoff", 20000.0f);
+}
+} // namespace
+
+TEST (SynthVoice, CaptureLayerPlaysTheRootAndItsOctaves)
+{
+    VoiceRig rig;
+    auto& analysis = rig.processor.captureAnalysis;
+    ASSERT_TRUE (analysis.analyseCapture (sineRecording (220.0, 88200), 44100.0));
+    const double root = analysis.getRootHz();
+    ASSERT_NEAR (root, 220.0, 1.0);
+
+    struct Case { const char* name; int note; double expectedHz; };
+    const Case cases[] = {
+        { "note 60 plays the root", 60, root },
+        { "note 72 plays its octave", 72, 2.0 * root },
+        { "note 48 plays an octave below", 48, 0.5 * root },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        rig.restart();
+        soloCapture (rig, false);
+        rig.noteOn (c.note);
+        rig.renderSeconds (0.5);
+        EXPECT_NEAR (zeroCrossingHz (tail (rig.left, 4800), VoiceRig::rate), c.expectedHz, c.expectedHz * 5e-4);
+        EXPECT_NEAR (zeroCrossingHz (tail (rig.right, 4800), VoiceRig::rate), c.expectedHz, c.expectedHz * 5e-4);
+    }
+
+    // The frame stays bound from one render call to the next and follows a new publication.
+    rig.restart();
+    soloCapture (rig, false);
+    rig.noteOn (60);
+    for (int block = 0; block < 6; ++block)
+    {
+        rig.render (VoiceRig::blockSize);
+        ASSERT_EQ (rig.voice (0).getCaptureCycle().frame, analysis.getCurrentFrame()) << "block " << block;
+    }
+    ASSERT_TRUE (analysis.analyseCapture (sineRecording (330.0, 88200), 44100.0));
+    rig.render (VoiceRig::blockSize);
+    EXPECT_EQ (rig.voice (0).getCaptureCycle().frame, analysis.getCurrentFrame());
+
+    // No wavetable: the layer unbinds and falls silent.
+    analysis.resetCaptureAnalysis();
+    rig.left.clear();
+    rig.renderSeconds (0.05);
+    EXPECT_EQ (rig.voice (0).getCaptureCycle().frame, nullptr);
+    EXPECT_LT (rmsOf (tail (rig.left, 2400)), 1e-4);
+}
+
+TEST (SynthVoice, GranularCaptureLayer)
+{
+    VoiceRig rig;
+    auto& analysis = rig.processor.captureAnalysis;
+
+    struct Case { const char* name; int recordingLength; bool audible; };
+    const Case cases[] = {
+        { "two seconds of sound play as grains", 88200, true },
+        // One 40-sample cycle in 60 samples still gives a frame, but grains need 64 samples.
+        { "a source under 64 samples is silent", 60, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (analysis.analyseCapture (sineRecording (44100.0 / 40.0, c.recordingLength), 44100.0));
+        ASSERT_EQ (static_cast<int> (analysis.getCurrentAudio()->samples.size()), c.recordingLength);
+
+        rig.restart();
+        soloCapture (rig, true);
+        rig.noteOn (60);
+        rig.renderSeconds (0.3);
+        const double level = rmsOf (tail (rig.left, 2400));
+        if (c.audible)
+            EXPECT_GT (level, 0.05);
+        else
+            EXPECT_EQ (level, 0.0);
+    }
+
+    // The grains' playback ratio stops at 1/32 and 32.
+    struct Ratio { int note; float expected; };
+    for (const auto& r : { Ratio { 0, 1.0f / 32.0f }, Ratio { 60, 1.0f }, Ratio { 72, 2.0f }, Ratio { 127, 32.0f } })
+    {
+        rig.restart();
+        soloCapture (rig, true);
+        rig.noteOn (r.note);
+        rig.render (VoiceRig::blockSize);
+        EXPECT_FLOAT_EQ (rig.voice (0).getGranulator().pitchRatio, r.expected) << "note " << r.note;
+    }
+}
