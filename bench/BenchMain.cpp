@@ -1,7 +1,9 @@
 // Offline benchmark: renders through the real processor and prints real-time factors.
 #include "CaptureAnalysis.h"
 #include "FenroSynthAudioProcessor.h"
+#include "UnisonOscillator.h"
 #include "VoiceFilter.h"
+#include "WavetableBank.h"
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +100,47 @@ void benchModulation()
                  idle, modulated);
     std::printf ("publish 24 routes: %.2f us; draw one LFO shape: %.2f us (message thread)\n",
                  routeTime.count() / publishes, shapeTime.count() / publishes);
+}
+
+/** ns per reader-sample of a 16-reader unison oscillator on a 16-frame table, per warp mode
+    (fastest of several passes, so other load on the machine counts least). */
+void benchUnisonWarps()
+{
+    std::vector<fenro::Wavetable> bank (fenro::numBuiltInWavetables);
+    fenro::buildWavetableBank (bank.data());
+
+    fenro::UnisonOscillator unison;
+    unison.setSampleRate (48000.0);
+    unison.voiceCount = 16;
+    unison.width = 1.0f;
+    for (int j = 0; j < 16; ++j)
+    {
+        auto& reader = unison.morphVoices[static_cast<size_t> (j)];
+        reader.table = &bank[5];
+        reader.morph = 0.4f;
+        reader.warpAmount = 0.5f;
+        reader.setFrequency (220.0f * (1.0f + 0.001f * static_cast<float> (j)));
+    }
+
+    constexpr int length = 64, blocks = 2000;
+    float left[length], right[length];
+    std::printf ("unison oscillator, ns per reader-sample by warp mode:");
+    for (int mode = 0; mode <= 5; ++mode)
+    {
+        for (auto& reader : unison.morphVoices)
+            reader.warpMode = mode;
+        double best = 1e9;
+        for (int pass = 0; pass < 5; ++pass)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            for (int b = 0; b < blocks; ++b)
+                unison.renderBlock (left, right, nullptr, length);
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+            best = std::min (best, elapsed.count() * 1e9 / (static_cast<double> (blocks) * length * 16));
+        }
+        std::printf (" %d: %.2f", mode, best);
+    }
+    std::printf ("\n");
 }
 
 void printResult (const char* name, const RenderResult& result)
@@ -237,6 +280,7 @@ int main()
     std::printf ("processor construction: %.4f s\n", constructTime.count());
 
     benchVoicePatches();
+    benchUnisonWarps();
     benchFilters();
     benchModulation();
     benchCaptureAnalysis();

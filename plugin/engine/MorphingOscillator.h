@@ -87,42 +87,88 @@ struct MorphingOscillator : OscillatorPhase
         const float* s0 = table->frames[static_cast<size_t> (f)].levels[static_cast<size_t> (level)].data();
         const float* s1 = frames > 1 ? table->frames[static_cast<size_t> (f + 1)].levels[static_cast<size_t> (level)].data() : s0;
 
-        const bool warped = warpMode != off && warpAmount > 1.0e-4f;
+        const bool warped = warpMode >= bend && warpMode <= fold && warpAmount > 1.0e-4f;
+        const int kind = warped ? warpMode : off;
         if (frames == 1)
-        {
-            if (warped)
-                renderLoop<true, false> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
-            else
-                renderLoop<false, false> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
-        }
-        else if (warped)
-            renderLoop<true, true> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
+            renderWith<false> (kind, s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
         else
-            renderLoop<false, true> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
+            renderWith<true> (kind, s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
     }
 
 private:
-    template <bool warped, bool crossfade>
+    /** floor for the read positions; exact, without a library call for |x| below 2^22. */
+    static float floorOf (float x) noexcept
+    {
+        if (! (std::abs (x) < 4194304.0f))
+            return std::floor (x);
+        const float t = static_cast<float> (static_cast<int> (x));
+        return t > x ? t - 1.0f : t;
+    }
+
+    /** warpPosition for one mode with its constants worked out once: the same arithmetic. */
+    template <int mode>
+    static float warpWith (float p, float g, float e, float w) noexcept
+    {
+        if constexpr (mode == bend)
+            return std::pow (p, e);
+        else if constexpr (mode == pwm)
+            return p < w ? 0.5f * p / w : 0.5f + 0.5f * (p - w) / (1.0f - w);
+        else if constexpr (mode == sync)
+        {
+            const float u = e * p;
+            return u - floorOf (u);
+        }
+        else if constexpr (mode == mirror)
+        {
+            const float m = p <= 0.5f ? 2.0f * p : 2.0f * (1.0f - p);
+            return p + (m - p) * g;
+        }
+        else if constexpr (mode == fold)
+        {
+            const float u = e * p;
+            return 2.0f * std::abs (u - floorOf (u + 0.5f));
+        }
+        else
+            return p;
+    }
+
+    template <bool crossfade>
+    void renderWith (int kind, const float* s0, const float* s1, float fraction, float* left, float* right,
+                     float gainLeft, float gainRight, const float* phaseOffsets, int numSamples) noexcept
+    {
+        switch (kind)
+        {
+            case bend:   renderLoop<bend, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            case pwm:    renderLoop<pwm, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            case sync:   renderLoop<sync, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            case mirror: renderLoop<mirror, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            case fold:   renderLoop<fold, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            default:     renderLoop<off, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+        }
+    }
+
+    template <int mode, bool crossfade>
     void renderLoop (const float* s0, const float* s1, float fraction, float* left, float* right, float gainLeft,
                      float gainRight, const float* phaseOffsets, int numSamples) noexcept
     {
         constexpr float cycle = static_cast<float> (cycleLength);
 
+        // The warp's constants, as warpPosition computes them.
+        const float g = warpAmount < 1.0f ? warpAmount : 1.0f;
+        const float e = mode == fold ? 2.0f * g + 1.0f : 3.0f * g + 1.0f;
+        const float w = 0.5f - 0.45f * g;
+
         // Phase and increment live in locals: the output stores cannot alias them.
         float ph = phase;
         const float inc = increment;
-        const int mode = warpMode;
-        const float amount = warpAmount;
         for (int k = 0; k < numSamples; ++k)
         {
             float position = ph;
-            if (warped || phaseOffsets != nullptr)
+            if (mode != off || phaseOffsets != nullptr)
             {
-                float p = ph / cycle;
-                if (warped)
-                    p = warpPosition (mode, amount, p);
+                const float p = warpWith<mode> (ph / cycle, g, e, w);
                 const float q = phaseOffsets != nullptr ? p + phaseOffsets[k] : p;
-                position = (q - std::floor (q)) * cycle;
+                position = (q - floorOf (q)) * cycle;
                 if (! (position >= 0.0f))
                     position = 0.0f;
                 else if (position > cycle)
