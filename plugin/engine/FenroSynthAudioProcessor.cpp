@@ -1,5 +1,6 @@
 #include "FenroSynthAudioProcessor.h"
 
+#include "MipMapBuilder.h"
 #include "OutputStage.h"
 #include "SynthSound.h"
 #include "SynthVoice.h"
@@ -19,6 +20,9 @@ FenroSynthAudioProcessor::FenroSynthAudioProcessor()
                                 .withInput ("Capture Input", juce::AudioChannelSet::stereo(), false)),
       apvts (*this, nullptr, "FENRO_SYNTH_STATE", createParameterLayout())
 {
+    buildBasicShapes (basicShapes);
+    buildWavetableBank (wavetableBank);
+
     synth.addSound (new SynthSound());
     for (int i = 0; i < polyphonicVoices; ++i)
         synth.addVoice (new SynthVoice (voiceParameters));

@@ -4,6 +4,8 @@
 #include "ParameterLayout.h"
 #include "ParameterValue.h"
 #include "VoiceParameters.h"
+#include "Wavetable.h"
+#include "WavetableBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -55,6 +57,12 @@ public:
     int getNumVoices() const noexcept { return synth.getNumVoices(); }
 
     //==============================================================================
+    /** Sine, saw and square, built in the constructor; read-only afterwards (any thread). */
+    WavetableFrame basicShapes[3];
+
+    /** The 20 built-in wavetables, built in the constructor; read-only afterwards (any thread). */
+    Wavetable wavetableBank[numBuiltInWavetables];
+
     VoiceParameters voiceParameters;
     juce::Synthesiser synth;
     juce::AudioProcessorValueTreeState apvts;
