@@ -3,6 +3,7 @@
 #include "MipMapBuilder.h"
 #include "UnisonOscillator.h"
 #include "WavetableBank.h"
+#include "VoiceFilter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,8 +50,8 @@ double secondsSince (std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 }
 
-/** Builds of the 20 tables plus the three basic shapes. The first build in the process also
-    pays the operating system for first touching the tables' 23 MB; later builds into the same
+/** Builds of the 20 tables plus the three basic shapes. The first build into new tables also
+    pays the operating system for first touching their 23 MB; later builds into the same
     objects reuse that memory and show the computation alone. For scale, the cost of
     allocating and zeroing 23 MB of fresh memory is printed too. */
 void benchBankBuild()
@@ -75,7 +76,7 @@ void benchBankBuild()
     const double touch = secondsSince (touchStart);
 
     std::printf ("wavetable bank (260 frames) + basic shapes build: %.1f ms computing (best of 5), "
-                 "%.1f ms first in process; allocating and zeroing 23 MB of fresh memory alone: %.1f ms (%g)\n",
+                 "%.1f ms first build into new tables; allocating and zeroing 23 MB of fresh memory alone: %.1f ms (%g)\n",
                  best * 1e3, first * 1e3, touch * 1e3, (double) fresh[12345]);
 }
 
@@ -175,16 +176,77 @@ void benchReaders()
         std::printf ("%s: %.2f ns/sample\n", c.name, secondsSince (start) * 1e9 / samples);
     }
     std::printf ("(reader checksum %.3g)\n", (double) sink);
+/** Runs `process` over a buffer of noise `passes` times and returns the cost in ns per sample. */
+template <typename Process>
+double nsPerSample (Process&& process, int passes)
+{
+    std::vector<float> input (4096);
+    juce::Random random (1234);
+    for (auto& x : input)
+        x = random.nextFloat() * 2.0f - 1.0f;
+
+    volatile float sink = 0.0f;
+    const auto start = std::chrono::steady_clock::now();
+    for (int p = 0; p < passes; ++p)
+    {
+        float sum = 0.0f;
+        for (const auto x : input)
+            sum += process (x);
+        sink = sink + sum;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() * 1e9 / (static_cast<double> (passes) * static_cast<double> (input.size()));
+}
+
+void benchFilters()
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int passes = 500;
+
+    fenro::StateVariableFilter stage;
+    stage.svfPrepare (sampleRate);
+    stage.svfSetCutoff (2000.0f);
+    stage.svfSetResonance (0.5f);
+    stage.svfSnapSmoothing();
+    const auto stageCost = nsPerSample ([&] (float x) { return stage.svfProcessSample (x); }, passes);
+
+    // The same stage with a new cutoff every 64 samples, so its coefficients are mostly recomputed.
+    int counter = 0;
+    const auto glidingCost = nsPerSample (
+        [&] (float x)
+        {
+            if ((++counter & 63) == 0)
+                stage.svfSetCutoff ((counter & 64) != 0 ? 500.0f : 4000.0f);
+            return stage.svfProcessSample (x);
+        },
+        passes);
+
+    const auto voiceFilterCost = [&] (float drive)
+    {
+        fenro::FilterSettings first;
+        first.slope = 1;
+        first.cutoff = 2000.0f;
+        first.resonance = 0.5f;
+        first.drive = drive;
+        auto second = first;
+        second.mode = 1;
+        second.cutoff = 200.0f;
+        fenro::VoiceFilter filter;
+        filter.prepare (sampleRate);
+        filter.setParameters (first, second, 0);
+        filter.reset();
+        return nsPerSample ([&] (float x) { return filter.processSample (x); }, passes);
+    };
+
+    std::printf ("filter stage: %.2f ns/sample steady, %.2f ns/sample while gliding\n", stageCost, glidingCost);
+    std::printf ("voice filter, both filters at 24 dB in series: %.2f ns/sample, %.2f ns/sample with drive\n",
+                 voiceFilterCost (0.0f), voiceFilterCost (0.5f));
 }
 } // namespace
 
 int main()
 {
     const juce::ScopedJuceInitialiser_GUI juceInit;
-
-    benchBankBuild();
-    benchDirectTransform();
-    benchReaders();
 
     const auto constructStart = std::chrono::steady_clock::now();
     fenro::FenroSynthAudioProcessor processor;
@@ -194,5 +256,10 @@ int main()
     const auto chord = renderChord (processor, 48000.0, 512, 16, 10.0);
     std::printf ("default patch, 16-note chord @48k: %.1fx real time, %.1f ns per note-sample\n",
                  chord.realTimeFactor, chord.nsPerNoteSample);
+
+    benchFilters();
+    benchBankBuild();
+    benchDirectTransform();
+    benchReaders();
     return 0;
 }
