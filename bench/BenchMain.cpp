@@ -176,6 +176,8 @@ void benchReaders()
         std::printf ("%s: %.2f ns/sample\n", c.name, secondsSince (start) * 1e9 / samples);
     }
     std::printf ("(reader checksum %.3g)\n", (double) sink);
+}
+
 /** Runs `process` over a buffer of noise `passes` times and returns the cost in ns per sample. */
 template <typename Process>
 double nsPerSample (Process&& process, int passes)
