@@ -93,7 +93,10 @@ namespace
 
 void buildMipMapFromFrame (WavetableFrame& frame, const float* cycle, int count)
 {
-    if (cycle == nullptr || count < cycleLength)
+    // A cycle that is missing, too short or holds NaN or infinity is refused as silence.
+    const bool usable = cycle != nullptr && count >= cycleLength
+                        && std::all_of (cycle, cycle + cycleLength, [] (float v) { return std::isfinite (v); });
+    if (! usable)
     {
         clearFrame (frame);
         return;
