@@ -134,8 +134,8 @@ TEST (VoiceParameters, SnapshotMapsEveryParameter)
 
     EXPECT_TRUE (block.oscA.useWavetable && block.oscB.useWavetable && block.oscC.useWavetable);
     EXPECT_TRUE (block.filter1.enabled);
-    EXPECT_EQ (block.basicShapes, processor.basicShapes.data());
-    EXPECT_EQ (block.wavetableBank, processor.wavetableBank.data());
+    EXPECT_EQ (block.basicShapes, processor.basicShapes);
+    EXPECT_EQ (block.wavetableBank, processor.wavetableBank);
     EXPECT_EQ (block.captureAnalysis, &processor.captureAnalysis);
     EXPECT_EQ (block.routeTable, &processor.compiledModRoutes);
     for (int n = 1; n <= 10; ++n)

@@ -186,6 +186,47 @@ TEST (WavetableGenerators, HarmonicSumsMatchTheDirectSum)
     }
 }
 
+// Generators that evaluate their sines from tables or a rotating phasor, against std::sin of
+// the formula at every sample.
+TEST (WavetableGenerators, TabulatedSinesMatchTheFormula)
+{
+    auto th = [] (int n) { return 2.0 * M_PI * n / cycleLength; };
+    const double ratios[] = { 1.0, 2.76, 5.4, 8.93, 13.34, 18.6, 24.8, 31.9, 40.1, 49.4 };
+    struct Case { const char* name; WavetableGenerator generator; float t; std::function<double (int)> formula; };
+    const Case cases[] = {
+        { "Basic Sine", generateBasicSine, 0.0f, [&] (int n) { return std::sin (th (n)); } },
+        { "Growl Bass", generateGrowlBass, 0.6f,
+          [&] (int n) { return std::sin (th (n) + 5.0 * double (0.6f) * std::sin (2.0 * th (n))); } },
+        { "Sub Round", generateSubRound, 0.4f, [&] (int n)
+          { const double t = double (0.4f);
+            return std::sin (th (n)) + (0.12 * t + 0.05) * std::sin (2 * th (n)) + (0.06 * t + 0.02) * std::sin (3 * th (n)); } },
+        { "FM Metal", generateFmMetal, 0.8f, [&] (int n)
+          { const double t = double (0.8f);
+            return std::sin (th (n) + 24.0 * t * std::sin ((2.5 * t + 1.0) * th (n))); } },
+        { "Metal Clang", generateMetalClang, 0.3f, [&] (int n)
+          { double sum = 0.0;
+            for (int j = 0; j < 10; ++j)
+                sum += std::exp (-0.5 * std::pow ((j / 9.0 - double (0.3f)) / 0.3, 2.0)) / std::sqrt (ratios[j])
+                       * std::sin (ratios[j] * th (n));
+            return sum; } },
+        { "Sub Punch", generateSubPunch, 1.0f, [&] (int n)
+          { return std::tanh (2.5 * (std::sin (th (n)) + 0.3 * std::sin (2 * th (n)) + 0.18 * std::sin (3 * th (n)))); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<double> direct (cycleLength);
+        double peak = 0.0;
+        for (int n = 0; n < cycleLength; ++n)
+            peak = std::max (peak, std::abs (direct[(size_t) n] = c.formula (n)));
+        std::vector<float> fast (cycleLength, 0.0f);
+        c.generator (0, c.t, fast.data());
+        const double scale = c.generator == generateBasicSine ? 1.0 : 1.0 / peak;
+        for (int n = 0; n < cycleLength; ++n)
+            ASSERT_NEAR (fast[(size_t) n], direct[(size_t) n] * scale, 2e-6) << n;
+    }
+}
+
 // "Reese Wide" puts its band near harmonic 1024 at high positions: what is left below a
 // high level's limit is a trace of the cycle. Normalised on its own (the old behaviour) it
 // became a full-scale level; now it keeps its true size against the full-band level.

@@ -20,13 +20,13 @@ FenroSynthAudioProcessor::FenroSynthAudioProcessor()
                                 .withInput ("Capture Input", juce::AudioChannelSet::stereo(), false)),
       apvts (*this, nullptr, "FENRO_SYNTH_STATE", createParameterLayout())
 {
-    buildBasicShapes (basicShapes.data());
-    voiceParameters.basicShapes = basicShapes.data();
+    buildBasicShapes (basicShapes);
+    voiceParameters.basicShapes = basicShapes;
 
     customLfoVersionSeen.fill (-1);
 
-    buildWavetableBank (wavetableBank.data());
-    voiceParameters.wavetableBank = wavetableBank.data();
+    buildWavetableBank (wavetableBank);
+    voiceParameters.wavetableBank = wavetableBank;
 
     for (int n = 1; n <= 10; ++n)
         voiceParameters.lfos[static_cast<size_t> (n - 1)] = getLfo (n);

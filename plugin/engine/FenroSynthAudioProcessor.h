@@ -117,10 +117,11 @@ public:
     void snapshotVoiceParameters() noexcept;
 
     //==============================================================================
-    /** The three basic shapes (sine, saw, square) and the 20 built-in wavetables; built once
-        in the constructor, then read-only. */
-    std::array<WavetableFrame, 3> basicShapes;
-    std::array<Wavetable, numBuiltInWavetables> wavetableBank;
+    /** Sine, saw and square, built in the constructor; read-only afterwards (any thread). */
+    WavetableFrame basicShapes[3];
+
+    /** The 20 built-in wavetables, built in the constructor; read-only afterwards (any thread). */
+    Wavetable wavetableBank[numBuiltInWavetables];
 
     VoiceParameters voiceParameters;
     juce::Synthesiser synth;

@@ -33,7 +33,10 @@ struct UnisonOscillator
     /** Stereo spread of the readers, 0 (all centred) .. 1 (outermost hard left and right). */
     float width = 0.0f;
 
+    /** The wavetable-path readers; reader j is unison voice j. */
     std::array<MorphingOscillator, maxVoices> morphVoices {};
+
+    /** The basic-shape-path readers, used when no wavetable bank is available. */
     std::array<WavetableOscillator, maxVoices> basicVoices {};
 
     /** Sets this oscillator's and every reader's sample rate (44100 when sr <= 0) and zeroes

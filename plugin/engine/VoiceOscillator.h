@@ -12,7 +12,10 @@ namespace fenro
 */
 struct VoiceOscillator
 {
+    /** The readers of this oscillator, stacked for unison. */
     UnisonOscillator unison;
+
+    /** Level 0..1.5 gliding linearly to its target (20 ms once the voice sets the length). */
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> levelRamp;
 };
 } // namespace fenro

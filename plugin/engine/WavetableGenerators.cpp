@@ -27,6 +27,38 @@ namespace
     /** theta = 2 pi n / 2048 for sample n. */
     double theta (int n) { return 2.0 * pi * n / cycleLength; }
 
+    /** sin (k theta) for whole harmonics k, looked up: sin (2 pi ((k n) mod 2048) / 2048). */
+    struct SineTable
+    {
+        std::array<double, cycleLength> values {};
+        SineTable()
+        {
+            for (int n = 0; n < cycleLength; ++n)
+                values[static_cast<size_t> (n)] = std::sin (theta (n));
+        }
+        static double sinOf (int k, int n)
+        {
+            static const SineTable table;
+            return table.values[static_cast<size_t> ((k * n) & (cycleLength - 1))];
+        }
+    };
+
+    /** Fills out[n] = sin (ratio theta) for n = 0..2047 by rotating a unit phasor (double
+        precision; the drift over one cycle stays near 1e-13). */
+    void sineOfMultiple (double ratio, std::array<double, cycleLength>& out)
+    {
+        const double stepCos = std::cos (ratio * theta (1));
+        const double stepSin = std::sin (ratio * theta (1));
+        double c = 1.0, s = 0.0;
+        for (int n = 0; n < cycleLength; ++n)
+        {
+            out[static_cast<size_t> (n)] = s;
+            const double nc = c * stepCos - s * stepSin;
+            s = s * stepCos + c * stepSin;
+            c = nc;
+        }
+    }
+
     /** cycle += sum_{k=1..highest} amplitude (k) sin (k theta), then normalised. */
     void harmonicSum (float* cycle, int highest, const std::function<double (int)>& amplitude)
     {
@@ -66,7 +98,7 @@ void generateBasicSquare (int32_t, float, float* cycle)
 void generateBasicSine (int32_t, float, float* cycle)
 {
     for (int n = 0; n < cycleLength; ++n)
-        cycle[n] = static_cast<float> (std::sin (theta (n)));
+        cycle[n] = static_cast<float> (SineTable::sinOf (1, n));
 }
 
 void generateBasicTriangle (int32_t, float, float* cycle)
@@ -111,7 +143,7 @@ void generateFoldedSine (int32_t, float t, float* cycle)
 {
     const double depth = (6.0 * t + 1.0) * pi / 2.0;
     for (int n = 0; n < cycleLength; ++n)
-        cycle[n] = std::sin (static_cast<float> (depth * std::sin (theta (n))));
+        cycle[n] = std::sin (static_cast<float> (depth * SineTable::sinOf (1, n)));
     normalisePeak (cycle);
 }
 
@@ -126,7 +158,7 @@ void generateGrowlBass (int32_t, float t, float* cycle)
 {
     const double index = 5.0 * t;
     for (int n = 0; n < cycleLength; ++n)
-        cycle[n] = static_cast<float> (std::sin (theta (n) + index * std::sin (2.0 * theta (n))));
+        cycle[n] = static_cast<float> (std::sin (theta (n) + index * SineTable::sinOf (2, n)));
     normalisePeak (cycle);
 }
 
@@ -150,19 +182,18 @@ void generateSubRound (int32_t, float t, float* cycle)
     const double second = 0.12 * t + 0.05;
     const double third = 0.06 * t + 0.02;
     for (int n = 0; n < cycleLength; ++n)
-    {
-        const double x = theta (n);
-        cycle[n] = static_cast<float> (std::sin (x) + second * std::sin (2.0 * x) + third * std::sin (3.0 * x));
-    }
+        cycle[n] = static_cast<float> (SineTable::sinOf (1, n) + second * SineTable::sinOf (2, n)
+                                       + third * SineTable::sinOf (3, n));
     normalisePeak (cycle);
 }
 
 void generateFmMetal (int32_t, float t, float* cycle)
 {
     const double index = 24.0 * t;
-    const double ratio = 2.5 * t + 1.0;
+    std::array<double, cycleLength> modulator;
+    sineOfMultiple (2.5 * t + 1.0, modulator);
     for (int n = 0; n < cycleLength; ++n)
-        cycle[n] = static_cast<float> (std::sin (theta (n) + index * std::sin (ratio * theta (n))));
+        cycle[n] = static_cast<float> (std::sin (theta (n) + index * modulator[static_cast<size_t> (n)]));
     normalisePeak (cycle);
 }
 
@@ -196,7 +227,7 @@ void generateFoldScreamer (int32_t, float t, float* cycle)
     const double gain = 7.0 * t + 1.0;
     for (int n = 0; n < cycleLength; ++n)
     {
-        double y = std::sin (theta (n));
+        double y = SineTable::sinOf (1, n);
         for (int pass = 0; pass < 3; ++pass)
         {
             const double d = (gain * y + 1.0) / 4.0;
@@ -220,16 +251,15 @@ void generateSyncSaw (int32_t, float t, float* cycle)
 
 void generateMetalClang (int32_t, float t, float* cycle)
 {
-    float weights[10];
+    // Partial by partial into the float buffer: the same float sum, partial order kept.
+    std::array<double, cycleLength> partial;
     for (int j = 0; j < 10; ++j)
-        weights[j] = static_cast<float> (gaussian ((j / 9.0 - t) / 0.3) / std::sqrt (static_cast<double> (metalPartialRatios[j])));
-
-    for (int n = 0; n < cycleLength; ++n)
     {
-        float sum = 0.0f;
-        for (int j = 0; j < 10; ++j)
-            sum += weights[j] * static_cast<float> (std::sin (metalPartialRatios[j] * theta (n)));
-        cycle[n] = sum;
+        const auto weight = static_cast<float> (gaussian ((j / 9.0 - t) / 0.3)
+                                                / std::sqrt (static_cast<double> (metalPartialRatios[j])));
+        sineOfMultiple (metalPartialRatios[j], partial);
+        for (int n = 0; n < cycleLength; ++n)
+            cycle[n] += weight * static_cast<float> (partial[static_cast<size_t> (n)]);
     }
     normalisePeak (cycle);
 }
@@ -242,8 +272,11 @@ void generateReeseWide (int32_t, float t, float* cycle)
     const double width = 200.0 * t + 6.0;
     harmonicSum (cycle, maxHarmonic, [=] (int k)
     {
+        const double band = gaussian ((k - centre) / width);
+        if (band == 0.0) // underflowed: the whole term is zero
+            return 0.0;
         return std::abs (std::cos (beat * k * 0.7)) * std::abs (std::cos (beat * k * 0.31))
-               / std::sqrt (static_cast<double> (k)) * gaussian ((k - centre) / width);
+               / std::sqrt (static_cast<double> (k)) * band;
     });
     normalisePeak (cycle);
 }
@@ -281,10 +314,8 @@ void generateSubPunch (int32_t, float t, float* cycle)
     const double second = 0.3 * t;
     const double third = 0.18 * t;
     for (int n = 0; n < cycleLength; ++n)
-    {
-        const double x = theta (n);
-        cycle[n] = static_cast<float> (std::tanh (drive * (std::sin (x) + second * std::sin (2.0 * x) + third * std::sin (3.0 * x))));
-    }
+        cycle[n] = static_cast<float> (std::tanh (drive * (SineTable::sinOf (1, n) + second * SineTable::sinOf (2, n)
+                                                           + third * SineTable::sinOf (3, n))));
     normalisePeak (cycle);
 }
 } // namespace fenro
