@@ -1,5 +1,6 @@
 #include "FenroSynthAudioProcessor.h"
 
+#include "MipMapBuilder.h"
 #include "OutputStage.h"
 #include "SynthSound.h"
 #include "SynthVoice.h"
@@ -19,7 +20,9 @@ FenroSynthAudioProcessor::FenroSynthAudioProcessor()
                                 .withInput ("Capture Input", juce::AudioChannelSet::stereo(), false)),
       apvts (*this, nullptr, "FENRO_SYNTH_STATE", createParameterLayout())
 {
+    buildBasicShapes (basicShapes);
     customLfoVersionSeen.fill (-1);
+    buildWavetableBank (wavetableBank);
 
     for (int n = 1; n <= 10; ++n)
         voiceParameters.lfos[static_cast<size_t> (n - 1)] = getLfo (n);
