@@ -417,9 +417,9 @@ int main()
     benchUnisonWarps();
     benchFilters();
     benchModulation();
-    benchCaptureAnalysis();
     benchBankBuild();
     benchDirectTransform();
     benchReaders();
+    benchCaptureAnalysis();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -78,8 +79,15 @@ public:
     FifoToneWriter (juce::String fifoPath, double frequencyHz, float amplitudeToWrite)
         : path (std::move (fifoPath)), frequency (frequencyHz), amplitude (amplitudeToWrite)
     {
+    }
+
+    /** Starts a writer thread that shares ownership of the writer, so it may outlive the caller. */
+    static std::shared_ptr<FifoToneWriter> start (juce::String fifoPath, double frequencyHz, float amplitude)
+    {
         ::signal (SIGPIPE, SIG_IGN);
-        std::thread ([this] { run(); }).detach();
+        auto writer = std::make_shared<FifoToneWriter> (std::move (fifoPath), frequencyHz, amplitude);
+        std::thread ([writer] { writer->run(); }).detach();
+        return writer;
     }
 
     /** The rate the tone is written for; set it to the device's rate once known. */
@@ -141,7 +149,7 @@ int recordToneThroughAlsa()
 
     constexpr double toneHz = 220.0;
     constexpr float toneAmplitude = 0.5f;
-    FifoToneWriter writer (fifo, toneHz, toneAmplitude);
+    const auto writer = FifoToneWriter::start (fifo, toneHz, toneAmplitude);
 
     int result = 0;
     {
@@ -152,7 +160,7 @@ int recordToneThroughAlsa()
             return fail ("start reported success without an open device");
 
         const double rate = capture.getSampleRate();
-        writer.rate.store (rate);
+        writer->rate.store (rate);
         const int expectedLength = static_cast<int> (std::ceil (rate));
         if (capture.getCapacity() != expectedLength)
             return fail ("buffer is not 1 s at the device rate");

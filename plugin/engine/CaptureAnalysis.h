@@ -90,14 +90,16 @@ public:
     int getCurrentSlot() const noexcept { return currentSlot; }
     int getPreviousSlot() const noexcept { return previousSlot; }
 
-    /** The frame and granular source kept in slot 0..2 (for inspection). Message thread. */
-    const WavetableFrame& getSlotFrame (int slot) const noexcept { return frames[static_cast<size_t> (slot % 3)]; }
-    const CapturedAudio& getSlotAudio (int slot) const noexcept { return audio[static_cast<size_t> (slot % 3)]; }
+    /** The frame and granular source kept in slot 0..2 (clamped; for inspection). Message thread. */
+    const WavetableFrame& getSlotFrame (int slot) const noexcept { return frames[slotIndex (slot)]; }
+    const CapturedAudio& getSlotAudio (int slot) const noexcept { return audio[slotIndex (slot)]; }
 
     /** A copy of the last analysis's diagnostics. Message thread. */
     PitchResult getReport() const;
 
 private:
+    static size_t slotIndex (int slot) noexcept { return static_cast<size_t> (slot < 0 ? 0 : (slot > 2 ? 2 : slot)); }
+
     std::array<WavetableFrame, 3> frames;
     std::atomic<const WavetableFrame*> currentFrame;
     std::array<CapturedAudio, 3> audio;
