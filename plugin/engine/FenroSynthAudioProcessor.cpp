@@ -1,6 +1,8 @@
 #include "FenroSynthAudioProcessor.h"
 
+#include "FactoryPreset.h"
 #include "OutputStage.h"
+#include "ProcessorState.h"
 #include "SynthSound.h"
 #include "SynthVoice.h"
 
@@ -109,18 +111,37 @@ bool FenroSynthAudioProcessor::hasEditor() const { return true; }
 
 int FenroSynthAudioProcessor::getNumPrograms() { return 12; }
 int FenroSynthAudioProcessor::getCurrentProgram() { return currentProgram; }
-void FenroSynthAudioProcessor::setCurrentProgram (int) {}
-const juce::String FenroSynthAudioProcessor::getProgramName (int) { return {}; }
+
+void FenroSynthAudioProcessor::setCurrentProgram (int index)
+{
+    currentProgram = juce::jlimit (0, getNumFactoryPresets() - 1, index);
+    applyPresetValues (apvts, getFactoryPreset (currentProgram));
+}
+
+const juce::String FenroSynthAudioProcessor::getProgramName (int index)
+{
+    return juce::isPositiveAndBelow (index, getNumFactoryPresets()) ? juce::String (getFactoryPreset (index).name)
+                                                                    : juce::String();
+}
+
 void FenroSynthAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void FenroSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::ignoreUnused (destData);
+    auto state = apvts.copyState();
+    state.setProperty ("currentProgram", currentProgram, nullptr);
+    ProcessorState::encode (state, destData);
 }
 
 void FenroSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    juce::ignoreUnused (data, sizeInBytes);
+    const auto xml = ProcessorState::decode (data, sizeInBytes, apvts.state.getType().toString());
+    if (xml == nullptr)
+        return;
+
+    const auto newState = juce::ValueTree::fromXml (*xml);
+    currentProgram = ProcessorState::readCurrentProgram (newState, currentProgram, getNumFactoryPresets());
+    ProcessorState::restoreParameters (apvts, newState);
 }
 
 bool FenroSynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
