@@ -264,6 +264,13 @@ void FenroSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
     state.setProperty ("currentProgram", currentProgram, nullptr);
+    ProcessorState::replaceChild (state, "MOD_ROUTES", ProcessorState::writeModRoutes (modRoutes));
+
+    std::array<bool, 10> lfoActive {};
+    for (size_t i = 0; i < lfoActive.size(); ++i)
+        lfoActive[i] = customLfoShapes[i].isActive();
+    ProcessorState::replaceChild (state, "LFO_CUSTOM", ProcessorState::writeCustomLfos (customLfoPoints, lfoActive));
+
     ProcessorState::encode (state, destData);
 }
 
@@ -275,6 +282,23 @@ void FenroSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
 
     const auto newState = juce::ValueTree::fromXml (*xml);
     currentProgram = ProcessorState::readCurrentProgram (newState, currentProgram, getNumFactoryPresets());
+
+    modRoutes = ProcessorState::readModRoutes (newState.getChildWithName ("MOD_ROUTES"));
+    publishModRoutes (compiledModRoutes, modRoutes);
+
+    // Every drawn shape is dropped first, so one the state does not restore leaves the audio side too.
+    for (size_t i = 0; i < customLfoPoints.size(); ++i)
+    {
+        customLfoPoints[i].clear();
+        customLfoShapes[i].setActive (false);
+    }
+    for (auto& shape : ProcessorState::readCustomLfos (newState.getChildWithName ("LFO_CUSTOM")))
+    {
+        customLfoPoints[(size_t) shape.index] = std::move (shape.points);
+        customLfoShapes[(size_t) shape.index].setActive (shape.active);
+        rebuildCustomLfoTable (shape.index);
+    }
+
     ProcessorState::restoreParameters (apvts, newState);
 }
 

@@ -1,6 +1,8 @@
 #include "ProcessorState.h"
 
 #include "InputGuard.h"
+#include "ModDestinationInfo.h"
+#include "ModSourceInfo.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -189,6 +191,123 @@ void ProcessorState::restoreParameters (juce::AudioProcessorValueTreeState& tree
         parameters[i]->setValue (normalised[i]);
         parameters[i]->sendValueChangedMessageToListeners (normalised[i]);
     }
+}
+
+juce::ValueTree ProcessorState::writeModRoutes (const ModRouteList& routes)
+{
+    juce::ValueTree tree ("MOD_ROUTES");
+    for (const auto& route : routes)
+    {
+        juce::ValueTree child ("ROUTE");
+        child.setProperty ("src", route.sourceId, nullptr);
+        child.setProperty ("dst", route.destinationId, nullptr);
+        child.setProperty ("depth", (double) route.depth, nullptr);
+        child.setProperty ("enabled", route.enabled, nullptr);
+        tree.appendChild (child, nullptr);
+    }
+    return tree;
+}
+
+ModRouteList ProcessorState::readModRoutes (const juce::ValueTree& routesTree)
+{
+    ModRouteList routes;
+
+    for (const auto& child : routesTree)
+    {
+        if ((int) routes.size() >= maxModRoutes)
+            break;
+        if (! child.hasType ("ROUTE"))
+            continue;
+
+        ModRoute route;
+        route.sourceId = child["src"].toString();
+        route.destinationId = child["dst"].toString();
+        if (findModSourceById (route.sourceId) == nullptr || findModDestinationById (route.destinationId) == nullptr)
+            continue;
+
+        route.depth = child.hasProperty ("depth") ? (float) InputGuard::readFiniteNumber (child["depth"]).value_or (0.0) : 0.0f;
+        route.enabled = child.hasProperty ("enabled") ? (bool) child["enabled"] : true;
+        routes.push_back (route);
+    }
+
+    return routes;
+}
+
+juce::ValueTree ProcessorState::writeCustomLfos (const std::array<std::vector<LfoPoint>, 10>& points,
+                                                 const std::array<bool, 10>& active)
+{
+    juce::ValueTree tree ("LFO_CUSTOM");
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        if (points[i].empty() && ! active[i])
+            continue;
+
+        juce::ValueTree child ("LFO");
+        child.setProperty ("idx", (int) i + 1, nullptr);
+        child.setProperty ("active", active[i], nullptr);
+        child.setProperty ("points", formatPoints (points[i]), nullptr);
+        tree.appendChild (child, nullptr);
+    }
+    return tree.getNumChildren() > 0 ? tree : juce::ValueTree();
+}
+
+std::vector<ProcessorState::CustomLfo> ProcessorState::readCustomLfos (const juce::ValueTree& lfoTree)
+{
+    std::vector<CustomLfo> shapes;
+
+    for (const auto& child : lfoTree)
+    {
+        if (! child.hasType ("LFO"))
+            continue;
+
+        const auto idx = child.hasProperty ("idx") ? InputGuard::readFiniteNumber (child["idx"]).value_or (0.0) : 0.0;
+        if (idx < 1.0 || idx >= 11.0)
+            continue;
+
+        CustomLfo shape;
+        shape.index = (int) idx - 1;
+        shape.active = child.hasProperty ("active") && (bool) child["active"];
+        shape.points = parsePoints (child["points"].toString());
+        shapes.push_back (std::move (shape));
+    }
+
+    return shapes;
+}
+
+juce::String ProcessorState::formatPoints (const std::vector<LfoPoint>& points)
+{
+    juce::String text;
+    for (const auto& point : points)
+        text << juce::String (point.x, 5) << "," << juce::String (point.y, 5) << ",";
+    return text;
+}
+
+std::vector<LfoPoint> ProcessorState::parsePoints (const juce::String& text)
+{
+    juce::StringArray tokens;
+    for (int start = 0;;)
+    {
+        const auto comma = text.indexOfChar (start, ',');
+        tokens.add (text.substring (start, comma < 0 ? text.length() : comma));
+        if (comma < 0)
+            break;
+        start = comma + 1;
+    }
+
+    std::vector<LfoPoint> points;
+    for (int j = 0; j + 1 < tokens.size(); j += 2)
+    {
+        if (tokens[j].isEmpty())
+            break;
+
+        const auto x = InputGuard::readFiniteNumber (tokens[j]);
+        const auto y = InputGuard::readFiniteNumber (tokens[j + 1]);
+        if (! x || ! y)
+            continue;
+
+        points.push_back ({ juce::jlimit (0.0f, 1.0f, (float) *x), juce::jlimit (-1.0f, 1.0f, (float) *y) });
+    }
+    return points;
 }
 
 void ProcessorState::replaceChild (juce::ValueTree& state, const juce::Identifier& type, const juce::ValueTree& child)
