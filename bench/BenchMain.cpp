@@ -1,5 +1,6 @@
 // Offline benchmark: renders through the real processor and prints real-time factors.
 #include "FenroSynthAudioProcessor.h"
+#include "PresetFile.h"
 #include "VoiceFilter.h"
 
 #include <chrono>
@@ -105,6 +106,35 @@ void benchFilters()
     std::printf ("voice filter, both filters at 24 dB in series: %.2f ns/sample, %.2f ns/sample with drive\n",
                  voiceFilterCost (0.0f), voiceFilterCost (0.5f));
 }
+/** Cost of saving and restoring the whole state, and of reading one preset file. */
+void benchStateAndPresets (fenro::FenroSynthAudioProcessor& processor)
+{
+    constexpr int runs = 200;
+    juce::MemoryBlock blob;
+
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+        processor.getStateInformation (blob);
+    const std::chrono::duration<double> saveTime = std::chrono::steady_clock::now() - start;
+
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    const std::chrono::duration<double> loadTime = std::chrono::steady_clock::now() - start;
+
+    const auto presetFile = juce::File::createTempFile (".fenro");
+    presetFile.replaceWithText (fenro::formatPresetText ("Bench", "FENRO Audio", { "a", "b" }, false,
+                                                         juce::Base64::toBase64 (blob.getData(), blob.getSize())));
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+        fenro::parsePresetFile (presetFile);
+    const std::chrono::duration<double> parseTime = std::chrono::steady_clock::now() - start;
+    presetFile.deleteFile();
+
+    std::printf ("state blob %d bytes: save %.0f us, restore %.0f us; preset file read and checked %.0f us\n",
+                 (int) blob.getSize(), saveTime.count() * 1e6 / runs, loadTime.count() * 1e6 / runs,
+                 parseTime.count() * 1e6 / runs);
+}
 } // namespace
 
 int main()
@@ -121,5 +151,6 @@ int main()
                  chord.realTimeFactor, chord.nsPerNoteSample);
 
     benchFilters();
+    benchStateAndPresets (processor);
     return 0;
 }

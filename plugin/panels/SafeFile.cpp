@@ -49,7 +49,7 @@ bool SafeFile::readRegularFile (const juce::File& file, size_t maxBytes, juce::M
         return false;
 
     bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (juce::uint64) info.st_size <= maxBytes;
-    juce::MemoryOutputStream out (data, false);
+    juce::MemoryOutputStream out;
 
     for (char buffer[16384]; ok;)
     {
@@ -68,9 +68,8 @@ bool SafeFile::readRegularFile (const juce::File& file, size_t maxBytes, juce::M
     }
 
     ::close (fd);
-    out.flush();
-    if (! ok)
-        data.reset();
+    if (ok)
+        data = out.getMemoryBlock();
     return ok;
 }
 
