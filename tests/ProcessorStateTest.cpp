@@ -72,6 +72,9 @@ TEST (ProcessorState, RoundTripRestoresEveryValueAndWritesTheSameBytes)
     source.setCustomLfoPoints (2, { { 0.0f, -1.0f }, { 0.25f, 0.5f }, { 1.0f, 1.0f } });
     source.setCustomLfoActive (2, true);
     source.setCustomLfoPoints (7, { { 0.5f, -0.25f }, { 0.125f, 0.75f } }); // drawn, not switched on
+    source.setCustomLfoActive (9, true);                                     // switched on, nothing drawn
+    // Text the XML writer has to escape survives the checks on the way back in.
+    source.apvts.state.setProperty ("note", juce::String::fromUTF8 ("\xc3\xa9 & <x> \"q\" 'a' \t\x01 \xcf\x89"), nullptr);
     const auto first = getState (source);
 
     FenroSynthAudioProcessor restored;
@@ -229,6 +232,9 @@ TEST (ProcessorState, LenientReading)
         { "non-finite and out-of-float values are absent", "<PARAM id=\"masterGain\" value=\"nan\"/><PARAM id=\"oscBLevel\" value=\"inf\"/>"
                                                            "<PARAM id=\"filterCutoff\" value=\"-1e39\"/><PARAM id=\"envSustain\" value=\"1e400\"/>", "", 0, 0,
           { { "masterGain", dflt }, { "oscBLevel", dflt }, { "filterCutoff", dflt }, { "envSustain", dflt } } },
+        { "a child of another type with a parameter id is not a parameter",
+          "<MOD_ROUTES id=\"masterGain\" value=\"-40\"/><PARAM id=\"masterGain\" value=\"-6\"/>", "", 0, 0,
+          { { "masterGain", -6.0f } } },
         { "first of two children with one id", "<PARAM id=\"masterGain\" value=\"-6\"/><PARAM id=\"masterGain\" value=\"-12\"/>", "", 0, 0,
           { { "masterGain", -6.0f } } },
         { "other children and text are passed over", "<JUNK a=\"1\"><PARAM id=\"masterGain\" value=\"-9\"/></JUNK>some text<PARAM id=\"oscALevel\" value=\"0.5\"/>", "", 0, 0,

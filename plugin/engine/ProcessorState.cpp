@@ -39,22 +39,30 @@ namespace
         return result;
     }
 
-    /** Keeps only the first child for every parameter ID, so that the child JUCE attaches the
-        parameter to is the one whose value was read. */
+    /** Keeps only the first "PARAM" child for every parameter ID, and takes the ID off any other
+        child that carries one, so that the child JUCE attaches the parameter to (it takes the
+        last child of any type with that ID) is the one whose value was read and is saved again. */
     void removeDuplicateParameterChildren (juce::ValueTree& state, juce::AudioProcessorValueTreeState& tree)
     {
         std::unordered_set<juce::String> seen;
 
         for (int i = 0; i < state.getNumChildren();)
         {
-            const auto child = state.getChild (i);
+            auto child = state.getChild (i);
             if (child.hasProperty (idProperty))
             {
                 const auto id = child[idProperty].toString();
-                if (tree.getParameter (id) != nullptr && ! seen.insert (id).second)
+                if (tree.getParameter (id) != nullptr)
                 {
-                    state.removeChild (i, nullptr);
-                    continue;
+                    if (! child.hasType (paramType))
+                    {
+                        child.removeProperty (idProperty, nullptr);
+                    }
+                    else if (! seen.insert (id).second)
+                    {
+                        state.removeChild (i, nullptr);
+                        continue;
+                    }
                 }
             }
             ++i;
