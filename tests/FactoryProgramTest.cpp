@@ -114,9 +114,15 @@ TEST (FactoryPrograms, IndicesAndNamesAreClamped)
     EXPECT_EQ (processor.getProgramName (7), "HP Stab");
 }
 
-TEST (FactoryPrograms, ChangesReachTheHostWithoutGestures)
+TEST (FactoryPrograms, ChangesReachTheHostWithoutGesturesAndLeaveRoutesAndShapes)
 {
     FenroSynthAudioProcessor processor;
+    processor.modRoutes = { { "LFO1", "PAN", 0.3f, true } };
+    publishModRoutes (processor.compiledModRoutes, processor.modRoutes);
+    processor.setCustomLfoPoints (4, { { 0.1f, 0.2f } });
+    processor.setCustomLfoActive (4, true);
+    const auto routeVersion = processor.compiledModRoutes.getVersion();
+
     Counter counter;
     processor.addListener (&counter);
     processor.setCurrentProgram (3);
@@ -124,4 +130,10 @@ TEST (FactoryPrograms, ChangesReachTheHostWithoutGestures)
 
     EXPECT_GE (counter.changes, 26);
     EXPECT_EQ (counter.gestures, 0);
+
+    ASSERT_EQ (processor.modRoutes.size(), 1u);
+    EXPECT_EQ (processor.modRoutes[0].depth, 0.3f);
+    EXPECT_EQ (processor.compiledModRoutes.getVersion(), routeVersion);
+    EXPECT_EQ (processor.getCustomLfoPoints (4), (std::vector<LfoPoint> { { 0.1f, 0.2f } }));
+    EXPECT_TRUE (processor.isCustomLfoActive (4));
 }

@@ -48,7 +48,9 @@ public:
 
     /** The synthesiser's processor; not owned. */
     juce::AudioProcessor* processor = nullptr;
+    /** The factory folder given at construction (only read; may be missing). */
     juce::File factoryFolder;
+    /** The user folder (getDefaultUserFolder); created by the first save. */
     juce::File userFolder;
     /** Every listed preset, sorted by name. Read by the editor and the browser; only the manager
         changes it. */
