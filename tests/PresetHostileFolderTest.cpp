@@ -51,6 +51,8 @@ namespace
         writeText (at ("laughs.fenro"), presetJson ("Laughs State", base64Of (makeStateBlob (
             "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
             "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]><FENRO_SYNTH_STATE x=\"&e;\"/>"))));
+        writeText (at ("pi-state.fenro"), presetJson ("Instruction State", base64Of (makeStateBlob (
+            "<FENRO_SYNTH_STATE><?p ?>text</FENRO_SYNTH_STATE>"))));
         writeText (at ("deep-state.fenro"), presetJson ("Deep State", base64Of (makeStateBlob (
             "<FENRO_SYNTH_STATE>" + repeat ("<a>", 300000) + "</FENRO_SYNTH_STATE>"))));
 
@@ -83,7 +85,7 @@ namespace
         writeText (at ("unterminated.fenro"), "{\"format\": \"FENRO-SYNTH-PRESET\", \"name\": \"Open");
         writeText (at ("utf16.fenro"), std::string ("\xff\xfe{\0\"\0", 6));
 
-        return { "Good A", "Good B", "Bom Preset", "Bad Base64", "Big State", "Random State", "Laughs State", "Deep State" };
+        return { "Good A", "Good B", "Bom Preset", "Bad Base64", "Big State", "Random State", "Laughs State", "Deep State", "Instruction State" };
     }
 } // namespace
 

@@ -36,25 +36,17 @@ namespace
         return true;
     }
 
-    /** Skips white space, comments and processing instructions, as the XML parser does between
-        tokens. */
+    /** Skips white space and comments, as the XML parser does between tokens. (It skips
+        processing instructions there too; those are refused inside elements, see scan.) */
     void skipSpaceAndComments (Ptr& p) noexcept
     {
         for (;;)
         {
             p.incrementToEndOfWhitespace();
-            if (startsWith (p, "<!--"))
-            {
-                p += 4;
-                skipPast (p, "-->");
-            }
-            else if (startsWith (p, "<?"))
-            {
-                p += 2;
-                skipPast (p, "?>");
-            }
-            else
+            if (! startsWith (p, "<!--"))
                 return;
+            p += 4;
+            skipPast (p, "-->");
         }
     }
 
@@ -117,7 +109,13 @@ namespace
 
                 while (isXmlNameChar (*p)) ++p;
                 skipSpaceAndComments (p);
-                if (p.getAndAdvance() != '=') return closeElement();
+                if (*p != '=')
+                {
+                    // The parser consumes this character and ends the element (never past the end).
+                    if (*p != 0) ++p;
+                    return closeElement();
+                }
+                ++p;
                 skipSpaceAndComments (p);
 
                 const auto quote = *p;
@@ -151,7 +149,15 @@ namespace
                 if (startsWith (p, "<!--")) { p += 4; skipPast (p, "-->"); continue; }
                 if (startsWith (p, "<![CDATA[")) { p += 9; skipPast (p, "]]>"); continue; }
                 if (startsWith (p, "<!")) return false; // DOCTYPE, ENTITY and any other declaration
-                if (startsWith (p, "<?")) { p += 2; skipPast (p, "?>"); continue; }
+                if (startsWith (p, "<?"))
+                {
+                    // Only outside every element (the XML declaration): inside one, a processing
+                    // instruction followed by text sends the parser into an endless loop.
+                    if (depth > 0) return false;
+                    p += 2;
+                    skipPast (p, "?>");
+                    continue;
+                }
                 if (p[1] == '/') { p += 2; skipPast (p, ">"); closeElement(); continue; }
 
                 ++p;
