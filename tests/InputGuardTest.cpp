@@ -10,7 +10,8 @@ namespace
     {
         int deepest = 0;
         for (auto* child : element.getChildIterator())
-            deepest = juce::jmax (deepest, depthOf (*child));
+            if (! child->isTextElement()) // text is no nesting level of the parser
+                deepest = juce::jmax (deepest, depthOf (*child));
         return deepest + 1;
     }
 
@@ -47,7 +48,7 @@ TEST (InputGuard, XmlCheckBoundsTheParsersNesting)
     const std::vector<const char*> common = { "<a>", "<a>", "<a>", "</a>", "<a/>", "<a x=\"1\">", " ", "b", "&amp;", "<!-- c -->" };
     const std::vector<const char*> rare = {
         "<a x=y ", "<a x=\"", "<a x='", "\"", "'", " x=\"v\"", ">", "/>", "=", "<", "< ", "</", "<!--", "-->", "<?p ", "?>",
-        "<![CDATA[", "]]>", "&#60;", "&#x3c;", "<a <!-- c -->>", "<a x\"", "<a x= \"q\">", "< a>"
+        "<![CDATA[", "]]>", "&#60;", "&#x3c;", "<a <!-- c -->>", "<a x\"", "<a x= \"q\">", "< a>", "< <?p ?>", "<a <?p ?> x=\"1\">"
     };
 
     juce::Random random (31337);

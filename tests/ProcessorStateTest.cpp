@@ -170,6 +170,7 @@ TEST (ProcessorState, RefusedBlobsChangeNothing)
         { "doctype without entities", makeStateBlob ("<!DOCTYPE FENRO_SYNTH_STATE>" + validBody) },
         { "unknown entity", makeStateBlob ("<FENRO_SYNTH_STATE currentProgram=\"&zz;\"/>") },
         { "processing instruction before text", makeStateBlob (header + "<FENRO_SYNTH_STATE currentProgram=\"2\"><?p ?>text</FENRO_SYNTH_STATE>") },
+        { "unterminated comment", makeStateBlob (header + "<FENRO_SYNTH_STATE currentProgram=\"2\">< <!--a") },
         { "deep nesting", makeStateBlob ("<FENRO_SYNTH_STATE>" + repeat ("<a>", 200000) + repeat ("</a>", 200000) + "</FENRO_SYNTH_STATE>") },
         { "nesting hidden after an unquoted attribute", makeStateBlob ("<FENRO_SYNTH_STATE><b x=y\"" + repeat ("<a>", 100) + "\"/></FENRO_SYNTH_STATE>") },
         { "too many attributes", makeStateBlob ("<FENRO_SYNTH_STATE " + [] { std::string s; for (int i = 0; i < 200; ++i) s += "a" + std::to_string (i) + "=\"1\" "; return s; }() + "/>") },

@@ -36,17 +36,28 @@ namespace
         return true;
     }
 
-    /** Skips white space and comments, as the XML parser does between tokens. (It skips
-        processing instructions there too; those are refused inside elements, see scan.) */
-    void skipSpaceAndComments (Ptr& p) noexcept
+    /** Skips white space, comments and processing instructions, as the XML parser does inside
+        a tag. False for a comment or instruction that never ends: the parser would go on reading
+        a tag name from inside it. */
+    bool skipSpaceAndComments (Ptr& p) noexcept
     {
         for (;;)
         {
             p.incrementToEndOfWhitespace();
-            if (! startsWith (p, "<!--"))
-                return;
-            p += 4;
-            skipPast (p, "-->");
+            if (startsWith (p, "<!--"))
+            {
+                p += 4;
+                if (! skipPast (p, "-->"))
+                    return false;
+            }
+            else if (startsWith (p, "<?"))
+            {
+                p += 2;
+                if (! skipPast (p, "?>"))
+                    return false;
+            }
+            else
+                return true;
         }
     }
 
@@ -100,7 +111,7 @@ namespace
         {
             for (int attributes = 0;; )
             {
-                skipSpaceAndComments (p);
+                if (! skipSpaceAndComments (p)) return false;
                 const auto c = *p;
 
                 if (c == '/' && p[1] == '>') { p += 2; return closeElement(); }
@@ -108,7 +119,7 @@ namespace
                 if (c == 0 || ! isXmlNameChar (c)) return closeElement(); // the parser ends the element here
 
                 while (isXmlNameChar (*p)) ++p;
-                skipSpaceAndComments (p);
+                if (! skipSpaceAndComments (p)) return false;
                 if (*p != '=')
                 {
                     // The parser consumes this character and ends the element (never past the end).
@@ -116,7 +127,7 @@ namespace
                     return closeElement();
                 }
                 ++p;
-                skipSpaceAndComments (p);
+                if (! skipSpaceAndComments (p)) return false;
 
                 const auto quote = *p;
                 if (quote != '"' && quote != '\'') return closeElement();
@@ -146,22 +157,24 @@ namespace
                 }
                 if (c != '<') { ++p; continue; }
 
-                if (startsWith (p, "<!--")) { p += 4; skipPast (p, "-->"); continue; }
-                if (startsWith (p, "<![CDATA[")) { p += 9; skipPast (p, "]]>"); continue; }
+                // Comments, CDATA and processing instructions must end: an unterminated one leaves
+                // the parser reading on from inside it.
+                if (startsWith (p, "<!--")) { p += 4; if (! skipPast (p, "-->")) return false; continue; }
+                if (startsWith (p, "<![CDATA[")) { p += 9; if (! skipPast (p, "]]>")) return false; continue; }
                 if (startsWith (p, "<!")) return false; // DOCTYPE, ENTITY and any other declaration
                 if (startsWith (p, "<?"))
                 {
-                    // Only outside every element (the XML declaration): inside one, a processing
-                    // instruction followed by text sends the parser into an endless loop.
+                    // Between elements only outside every element (the XML declaration): inside one,
+                    // an instruction followed by text sends the parser into an endless loop.
                     if (depth > 0) return false;
                     p += 2;
-                    skipPast (p, "?>");
+                    if (! skipPast (p, "?>")) return false;
                     continue;
                 }
                 if (p[1] == '/') { p += 2; skipPast (p, ">"); closeElement(); continue; }
 
                 ++p;
-                skipSpaceAndComments (p);
+                if (! skipSpaceAndComments (p)) return false;
                 if (! isXmlNameChar (*p))
                     continue; // no tag name: the parser gives up on this element
 
