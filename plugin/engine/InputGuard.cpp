@@ -233,6 +233,13 @@ bool InputGuard::isSafeJson (const juce::String& text, size_t maxBytes)
         {
             if (++members > maxJsonMembers) return false;
         }
+        else if (c == '-')
+        {
+            // The parser reads the character after a minus sign unchecked: never let it be the end.
+            auto next = p;
+            next.incrementToEndOfWhitespace();
+            if (next.isEmpty()) return false;
+        }
     }
 
     return true;
