@@ -16,27 +16,37 @@ namespace
         juce::String out ("\"");
         out.preallocateBytes (text.getNumBytesAsUTF8() + 8);
 
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        // Characters that need no escape are copied in runs, as raw UTF-8.
+        auto runStart = text.getCharPointer();
+        for (auto p = runStart; ! p.isEmpty();)
         {
+            const auto here = p;
             const auto c = p.getAndAdvance();
+            const char* escape = nullptr;
             switch (c)
             {
-                case '"':  out << "\\\""; break;
-                case '\\': out << "\\\\"; break;
-                case '\b': out << "\\b"; break;
-                case '\t': out << "\\t"; break;
-                case '\n': out << "\\n"; break;
-                case '\f': out << "\\f"; break;
-                case '\r': out << "\\r"; break;
-                default:
-                    if (c < 0x20)
-                        out << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
-                    else
-                        out << juce::String::charToString (c);
-                    break;
+                case '"':  escape = "\\\""; break;
+                case '\\': escape = "\\\\"; break;
+                case '\b': escape = "\\b"; break;
+                case '\t': escape = "\\t"; break;
+                case '\n': escape = "\\n"; break;
+                case '\f': escape = "\\f"; break;
+                case '\r': escape = "\\r"; break;
+                default: break;
             }
+
+            if (escape == nullptr && c >= 0x20)
+                continue;
+
+            out.appendCharPointer (runStart, here);
+            if (escape != nullptr)
+                out << escape;
+            else
+                out << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+            runStart = p;
         }
 
+        out.appendCharPointer (runStart, text.getCharPointer().findTerminatingNull());
         return out << "\"";
     }
 
