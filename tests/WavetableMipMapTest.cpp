@@ -102,12 +102,17 @@ TEST (WavetableMipMap, UnusableOrSilentCyclesGiveSilentLevels)
     const std::vector<float> zeros (cycleLength, 0.0f);
     const std::vector<float> tiny (cycleLength, 1e-12f);
     const auto noise = randomCycle (7);
+    auto withNaN = noise, withInfinity = noise;
+    withNaN[100] = notANumber;
+    withInfinity[2047] = -inf;
     struct Case { const char* name; const float* cycle; int count; };
     const Case cases[] = {
         { "null", nullptr, cycleLength },
         { "short", noise.data(), cycleLength - 1 },
         { "zeros", zeros.data(), cycleLength },
         { "constant (DC only)", tiny.data(), cycleLength },
+        { "one NaN sample", withNaN.data(), cycleLength },
+        { "one infinite sample", withInfinity.data(), cycleLength },
     };
     for (const auto& c : cases)
     {

@@ -1,6 +1,7 @@
 #include "FenroSynthAudioProcessor.h"
 
 #include "FactoryPreset.h"
+#include "MipMapBuilder.h"
 #include "OutputStage.h"
 #include "ProcessorState.h"
 #include "SynthSound.h"
@@ -21,7 +22,9 @@ FenroSynthAudioProcessor::FenroSynthAudioProcessor()
                                 .withInput ("Capture Input", juce::AudioChannelSet::stereo(), false)),
       apvts (*this, nullptr, "FENRO_SYNTH_STATE", createParameterLayout())
 {
+    buildBasicShapes (basicShapes);
     customLfoVersionSeen.fill (-1);
+    buildWavetableBank (wavetableBank);
 
     for (int n = 1; n <= 10; ++n)
         voiceParameters.lfos[static_cast<size_t> (n - 1)] = getLfo (n);

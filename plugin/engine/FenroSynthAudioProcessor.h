@@ -11,6 +11,8 @@
 #include "ParameterValue.h"
 #include "ValueModulationSource.h"
 #include "VoiceParameters.h"
+#include "Wavetable.h"
+#include "WavetableBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -108,6 +110,12 @@ public:
     std::vector<LfoPoint> getCustomLfoPoints (int n) const;
 
     //==============================================================================
+    /** Sine, saw and square, built in the constructor; read-only afterwards (any thread). */
+    WavetableFrame basicShapes[3];
+
+    /** The 20 built-in wavetables, built in the constructor; read-only afterwards (any thread). */
+    Wavetable wavetableBank[numBuiltInWavetables];
+
     VoiceParameters voiceParameters;
     juce::Synthesiser synth;
     juce::AudioProcessorValueTreeState apvts;

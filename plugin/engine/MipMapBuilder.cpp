@@ -30,9 +30,45 @@ namespace
         return peak;
     }
 
-    /** Inverse transform of bins 1..highest of (re, im) into scratch.time. */
+    /** cos and sin of 2 pi n / 2048, n = 0..2047. */
+    struct UnitCircle
+    {
+        std::array<double, cycleLength> c {}, s {};
+        UnitCircle()
+        {
+            for (int n = 0; n < cycleLength; ++n)
+            {
+                c[static_cast<size_t> (n)] = std::cos (2.0 * 3.141592653589793238462643 * n / cycleLength);
+                s[static_cast<size_t> (n)] = std::sin (2.0 * 3.141592653589793238462643 * n / cycleLength);
+            }
+        }
+        static const UnitCircle& get()
+        {
+            static const UnitCircle circle;
+            return circle;
+        }
+    };
+
+    /** Inverse transform of bins 1..highest of (re, im) into scratch.time. The two top levels
+        (one or two harmonics) are summed directly, which is cheaper than a transform. */
     void synthesiseBand (Scratch& s, const std::vector<double>& re, const std::vector<double>& im, int highest)
     {
+        if (highest <= 2)
+        {
+            const auto& circle = UnitCircle::get();
+            std::fill (s.time.begin(), s.time.end(), 0.0);
+            for (int k = 1; k <= highest; ++k)
+            {
+                const double a = re[static_cast<size_t> (k)] * (2.0 / cycleLength);
+                const double b = -im[static_cast<size_t> (k)] * (2.0 / cycleLength);
+                for (int n = 0; n < cycleLength; ++n)
+                {
+                    const auto i = static_cast<size_t> ((k * n) % cycleLength);
+                    s.time[static_cast<size_t> (n)] += a * circle.c[i] + b * circle.s[i];
+                }
+            }
+            return;
+        }
         std::fill (s.bandRe.begin(), s.bandRe.end(), 0.0);
         std::fill (s.bandIm.begin(), s.bandIm.end(), 0.0);
         std::copy (re.begin() + 1, re.begin() + highest + 1, s.bandRe.begin() + 1);
@@ -57,7 +93,10 @@ namespace
 
 void buildMipMapFromFrame (WavetableFrame& frame, const float* cycle, int count)
 {
-    if (cycle == nullptr || count < cycleLength)
+    // A cycle that is missing, too short or holds NaN or infinity is refused as silence.
+    const bool usable = cycle != nullptr && count >= cycleLength
+                        && std::all_of (cycle, cycle + cycleLength, [] (float v) { return std::isfinite (v); });
+    if (! usable)
     {
         clearFrame (frame);
         return;
@@ -69,10 +108,20 @@ void buildMipMapFromFrame (WavetableFrame& frame, const float* cycle, int count)
 
     RealFft::forCycle().forward (s.time.data(), s.re.data(), s.im.data(), s.work);
 
+    // Level 0 keeps every harmonic, the Nyquist term at its own weight: it is the cycle
+    // without its mean, so it needs no inverse transform.
+    const double mean = s.re[0] / cycleLength;
+    std::vector<double> fullBand (s.time);
+    for (auto& v : fullBand)
+        v -= mean;
+
     double fullBandPeak = 0.0;
     for (int level = 0; level < numMipLevels; ++level)
     {
-        synthesiseBand (s, s.re, s.im, harmonicsForLevel (level));
+        if (level == 0)
+            s.time = fullBand;
+        else
+            synthesiseBand (s, s.re, s.im, harmonicsForLevel (level));
         const double peak = peakOf (s.time);
         if (level == 0)
             fullBandPeak = peak;

@@ -27,8 +27,8 @@ constexpr double silentPeak = 1.0e-9;
 
 /** Fills all 11 levels of frame from the first 2048 samples of cycle: DC removed, level L
     band-limited to harmonics 1..H(L), each level normalised to peak 1 (see
-    negligibleLevelRatio), guard sample = sample 0. A null cycle or count < 2048 gives
-    eleven silent levels. */
+    negligibleLevelRatio), guard sample = sample 0. A null cycle, count < 2048 or a cycle
+    holding NaN or infinity gives eleven silent levels. */
 void buildMipMapFromFrame (WavetableFrame& frame, const float* cycle, int count);
 
 /** Sine amplitude c_k of harmonic k (1..1024) in basic shape type: 0 sine (c_1 = 1),

@@ -13,26 +13,30 @@ namespace
 RealFft::RealFft (int order)
     : size (1 << order), half (1 << (order - 1))
 {
-    const int bits = order - 1;
-    bitReversed.resize (static_cast<size_t> (half));
+    // Base-4 digit reversal of the half-size index (half is a power of four).
+    const int digits = (order - 1) / 2;
+    digitReversed.resize (static_cast<size_t> (half));
     for (int i = 0; i < half; ++i)
     {
-        int r = 0;
-        for (int b = 0; b < bits; ++b)
-            if (i & (1 << b))
-                r |= 1 << (bits - 1 - b);
-        bitReversed[static_cast<size_t> (i)] = r;
+        int r = 0, v = i;
+        for (int d = 0; d < digits; ++d)
+        {
+            r = (r << 2) | (v & 3);
+            v >>= 2;
+        }
+        digitReversed[static_cast<size_t> (i)] = r;
     }
 
-    // Twiddles of each butterfly stage stored contiguously: stage with span len uses
-    // e^(-2 pi i j / len) for j = 0..len/2-1.
-    for (int len = 2; len <= half; len <<= 1)
-        for (int j = 0; j < len / 2; ++j)
-        {
-            const double angle = -twoPi * j / len;
-            stageCos.push_back (std::cos (angle));
-            stageSin.push_back (std::sin (angle));
-        }
+    // Twiddles of each radix-4 stage, stage after stage: for span len and j = 0..len/4-1,
+    // W^j, W^2j, W^3j with W = e^(-2 pi i / len).
+    for (int len = 16; len <= half; len <<= 2)
+        for (int j = 0; j < len / 4; ++j)
+            for (int m = 1; m <= 3; ++m)
+            {
+                const double angle = -twoPi * m * j / len;
+                twiddles.push_back (std::cos (angle));
+                twiddles.push_back (std::sin (angle));
+            }
 
     splitCos.resize (static_cast<size_t> (half + 1));
     splitSin.resize (static_cast<size_t> (half + 1));
@@ -54,7 +58,7 @@ void RealFft::complexForward (double* re, double* im) const noexcept
 {
     for (int i = 0; i < half; ++i)
     {
-        const int j = bitReversed[static_cast<size_t> (i)];
+        const int j = digitReversed[static_cast<size_t> (i)];
         if (j > i)
         {
             std::swap (re[i], re[j]);
@@ -62,29 +66,43 @@ void RealFft::complexForward (double* re, double* im) const noexcept
         }
     }
 
-    const double* wc = stageCos.data();
-    const double* ws = stageSin.data();
-    for (int len = 2; len <= half; len <<= 1)
+    // Span 4: four-point DFTs, all twiddles 1.
+    for (int start = 0; start < half; start += 4)
     {
-        const int h = len / 2;
+        double* r = re + start;
+        double* m = im + start;
+        butterfly4 (r[0], m[0], r[1], m[1], r[2], m[2], r[3], m[3]);
+    }
+
+    // Radix-4 decimation in time: the four quarter-size spectra F0..F3 at offsets 0, q, 2q, 3q
+    // become X[j + p q] = sum_r W^(r j) F_r[j] (-i)^(r p).
+    const double* w = twiddles.data();
+    for (int len = 16; len <= half; len <<= 2)
+    {
+        const int q = len / 4;
         for (int start = 0; start < half; start += len)
         {
-            double* ar = re + start;
-            double* ai = im + start;
-            double* br = ar + h;
-            double* bi = ai + h;
-            for (int j = 0; j < h; ++j)
+            double* __restrict r = re + start;
+            double* __restrict m = im + start;
+            for (int j = 0; j < q; ++j)
             {
-                const double tr = br[j] * wc[j] - bi[j] * ws[j];
-                const double ti = br[j] * ws[j] + bi[j] * wc[j];
-                br[j] = ar[j] - tr;
-                bi[j] = ai[j] - ti;
-                ar[j] += tr;
-                ai[j] += ti;
+                const double* t = w + 6 * j;
+                const double r1 = r[j + q] * t[0] - m[j + q] * t[1];
+                const double i1 = r[j + q] * t[1] + m[j + q] * t[0];
+                const double r2 = r[j + 2 * q] * t[2] - m[j + 2 * q] * t[3];
+                const double i2 = r[j + 2 * q] * t[3] + m[j + 2 * q] * t[2];
+                const double r3 = r[j + 3 * q] * t[4] - m[j + 3 * q] * t[5];
+                const double i3 = r[j + 3 * q] * t[5] + m[j + 3 * q] * t[4];
+                double r0 = r[j], i0 = m[j];
+                double a1 = r1, b1 = i1, a2 = r2, b2 = i2, a3 = r3, b3 = i3;
+                butterfly4 (r0, i0, a1, b1, a2, b2, a3, b3);
+                r[j] = r0;            m[j] = i0;
+                r[j + q] = a1;        m[j + q] = b1;
+                r[j + 2 * q] = a2;    m[j + 2 * q] = b2;
+                r[j + 3 * q] = a3;    m[j + 3 * q] = b3;
             }
         }
-        wc += h;
-        ws += h;
+        w += 6 * q;
     }
 }
 

@@ -5,8 +5,8 @@
 namespace fenro
 {
 /**
-    Double-precision FFT of a real sequence of 2^order samples, computed as an iterative
-    radix-2 decimation-in-time complex FFT of half the size (even samples as the real part,
+    Double-precision FFT of a real sequence of 2^order samples (order odd and at least 3),
+    computed as an iterative radix-4 decimation-in-time complex FFT of half the size (even samples as the real part,
     odd samples as the imaginary part) followed by the usual split into the real spectrum.
 
     Spectra hold bins 0..N/2 as separate real and imaginary arrays of N/2 + 1 values.
@@ -21,6 +21,7 @@ namespace fenro
 class RealFft
 {
 public:
+    /** order: odd, 3 or more (half the size must be a power of four). */
     explicit RealFft (int order);
 
     int getSize() const noexcept { return size; }
@@ -39,10 +40,24 @@ public:
 
 private:
     int size = 0, half = 0;
-    std::vector<int> bitReversed;                 // half entries
-    std::vector<double> stageCos, stageSin;       // per-stage twiddles, stage after stage
+    std::vector<int> digitReversed;               // half entries
+    std::vector<double> twiddles;                 // per radix-4 stage: (cos, sin) of W^j, W^2j, W^3j
     std::vector<double> splitCos, splitSin;       // e^(-2 pi i k / N) for k = 0..N/2
 
     void complexForward (double* re, double* im) const noexcept;
+
+    /** In-place four-point DFT: (x0..x3) -> (X0..X3), X_p = sum_r x_r (-i)^(r p). */
+    static void butterfly4 (double& r0, double& i0, double& r1, double& i1,
+                            double& r2, double& i2, double& r3, double& i3) noexcept
+    {
+        const double sr = r0 + r2, si = i0 + i2;   // x0 + x2
+        const double dr = r0 - r2, di = i0 - i2;   // x0 - x2
+        const double tr = r1 + r3, ti = i1 + i3;   // x1 + x3
+        const double ur = r1 - r3, ui = i1 - i3;   // x1 - x3
+        r0 = sr + tr;  i0 = si + ti;
+        r2 = sr - tr;  i2 = si - ti;
+        r1 = dr + ui;  i1 = di - ur;               // x0 - x2 - i (x1 - x3)
+        r3 = dr - ui;  i3 = di + ur;               // x0 - x2 + i (x1 - x3)
+    }
 };
 } // namespace fenro

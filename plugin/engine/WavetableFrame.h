@@ -38,6 +38,7 @@ struct WavetableFrame
             level.assign (levelLength, 0.0f);
     }
 
+    /** Level L (0..10) keeps harmonics 1..harmonicsForLevel (L); each holds levelLength samples. */
     std::array<std::vector<float>, numMipLevels> levels;
 };
 } // namespace fenro
