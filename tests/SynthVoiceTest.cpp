@@ -479,3 +479,27 @@ TEST (SynthVoice, GranularCaptureLayer)
         EXPECT_FLOAT_EQ (rig.voice (0).getGranulator().pitchRatio, r.expected) << "note " << r.note;
     }
 }
+
+// Every factory program plays a chord: audible and finite through attack, sustain and release.
+TEST (SynthVoice, FactoryProgramsPlay)
+{
+    VoiceRig rig;
+    for (int program = 0; program < rig.processor.getNumPrograms(); ++program)
+    {
+        SCOPED_TRACE (rig.processor.getProgramName (program).toStdString());
+        rig.restart();
+        rig.processor.setCurrentProgram (program);
+        for (const int note : { 48, 60, 64, 67 })
+            rig.noteOn (note, 0.8f);
+        rig.renderSeconds (0.5);
+        for (const int note : { 48, 60, 64, 67 })
+            rig.noteOff (note);
+        rig.renderSeconds (0.05);
+
+        bool finite = true;
+        for (size_t i = 0; i < rig.left.size(); ++i)
+            finite = finite && std::isfinite (rig.left[i]) && std::isfinite (rig.right[i]);
+        EXPECT_TRUE (finite);
+        EXPECT_GT (rmsOf (rig.left), 0.01);
+    }
+}
