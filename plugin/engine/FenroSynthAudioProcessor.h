@@ -1,8 +1,13 @@
 #pragma once
 
+#include "ArpeggiatorState.h"
+#include "DelayLine.h"
+#include "FxRack.h"
+#include "FxRackParameters.h"
 #include "NoteTransposer.h"
 #include "ParameterLayout.h"
 #include "ParameterValue.h"
+#include "Saturator.h"
 #include "VoiceParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -69,6 +74,26 @@ public:
 
     int currentProgram = 0;
 
+    /** Global drive and delay, run on the rendered sum before the rack. Audio thread. */
+    Saturator globalDrive;
+    DelayLine globalDelay;
+
+private:
+    ParameterValue driveAmountValue, driveMixValue, delayTimeValue, delayFeedbackValue, delayMixValue;
+
+public:
+    /** The seven-slot effect rack. Audio thread (prepared in prepareToPlay). */
+    FxRack fxRack;
+
+    /** Effect index (0 EQ .. 6 reverb) run at each rack position. Written entry by entry by the
+        message thread, read once per block by the audio thread (relaxed; each entry clamped to
+        0..6). A read during a move may run one effect twice for that block. Not saved. */
+    std::array<std::atomic<int>, fxNumEffects> fxOrder { { { 0 }, { 1 }, { 2 }, { 3 }, { 4 }, { 5 }, { 6 } } };
+
+    /** The arpeggiator and the MIDI it produces for the synthesiser. Audio thread. */
+    ArpeggiatorState arp;
+    juce::MidiBuffer arpMidi;
+
     /** Phase 0..1 of each LFO after the last block, LFO 1 first. Written by the audio thread,
         read by the editor (release/acquire). */
     std::array<std::atomic<float>, 10> lfoPhases {};
@@ -79,6 +104,9 @@ public:
 
 private:
     ParameterValue masterGainValue, transposeValue, voiceMonoValue;
+    ParameterValue arpOnValue, arpModeValue, arpRateValue, arpOctavesValue, arpGateValue, arpHoldValue;
+    FxRackParameters rackParameters;
+    FxRackSettings rackSettings;
 
     NoteTransposer transposer;
     juce::MidiBuffer uiMidiTaken;
@@ -86,6 +114,9 @@ private:
 
     void mergeKeyboardAndUiMidi (juce::MidiBuffer& midi, int numSamples);
     void updateVoiceCount();
+    double hostTempo();
+    juce::MidiBuffer& runArpeggiator (juce::MidiBuffer& midi, int numSamples);
+    void runEffects (juce::AudioBuffer<float>& buffer);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FenroSynthAudioProcessor)
 };
