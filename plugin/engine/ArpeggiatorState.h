@@ -55,27 +55,28 @@ public:
     int gateSamples (int stepLength) const noexcept;
 
     //==============================================================================
-    double sampleRate = 44100.0;
-    double bpm = 120.0;
-    bool on = false;
-    bool hold = false;
-    int mode = 0;
-    int rateIndex = 3;
-    int octaves = 1;
-    float gate = 0.5f;
-    int notes[maxNotes] {};
+    // State: audio thread only (reset runs from prepareToPlay while no block runs).
+    double sampleRate = 44100.0;  ///< Hz, for step lengths
+    double bpm = 120.0;           ///< tempo of the current block
+    bool on = false;              ///< "arpOn" of the current block
+    bool hold = false;            ///< "arpHold" as seen in the previous block
+    int mode = 0;                 ///< 0 Up, 1 Down, 2 Up/Down, 3 Random, 4 Order
+    int rateIndex = 3;            ///< 0 "1/4" .. 5 "1/32"
+    int octaves = 1;              ///< 1..4
+    float gate = 0.5f;            ///< fraction of a step, 0.05..1
+    int notes[maxNotes] {};       ///< notes taking part, in the order played
     int noteCount = 0;
-    int held[maxNotes] {};
+    int held[maxNotes] {};        ///< keys down, in the order pressed
     int heldCount = 0;
-    int pattern[maxPattern] {};
+    int pattern[maxPattern] {};   ///< the sequence the modes walk through
     int patternLength = 0;
-    bool dirty = false;
-    int step = 0;
-    bool ascending = true;
-    int sampleCounter = 0;
-    int soundingNote = -1;
-    int gateCountdown = 0;
-    juce::Random random;
+    bool dirty = false;           ///< notes changed since the pattern was built
+    int step = 0;                 ///< position in the pattern
+    bool ascending = true;        ///< direction of Up/Down
+    int sampleCounter = 0;        ///< samples since the current step began
+    int soundingNote = -1;        ///< note started and not yet stopped, -1 for none
+    int gateCountdown = 0;        ///< samples until the sounding note's note-off
+    juce::Random random;          ///< Random mode's generator (reseeded by reset)
 
 private:
     void takeNoteOn (int note) noexcept;

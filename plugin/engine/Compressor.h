@@ -25,6 +25,7 @@ public:
     /** Compresses channels 0 and 1 in place. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // Settings (dB, ms), level envelope in dB and smoothing coefficients (audio thread).
     double sampleRate = 44100.0;
     float thresholdDb = -18.0f, ratio = 4.0f, attackMs = 10.0f, releaseMs = 100.0f, makeupDb = 0.0f, mix = 1.0f,
           envelopeDb = -100.0f, attackCoefficient = 0.0f, releaseCoefficient = 0.0f;

@@ -30,6 +30,8 @@ public:
     /** Delays channels 0 and 1 in place; further channels are untouched. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // State and settings (audio thread): rate in Hz, line length and delay in samples,
+    // delay in ms, feedback 0..0.95, mix 0..1, the two lines.
     double sampleRate = 44100.0;
     int size = 0;
     int writeIndex = 0;

@@ -18,6 +18,7 @@ public:
     /** Distorts every channel in place. */
     void process (juce::AudioBuffer<float>& buffer) const noexcept;
 
+    // Current settings (audio thread); the bit depth of the crusher is fixed at 8.
     int mode = 0;
     float drive = 2.0f;
     float mix = 0.5f;

@@ -25,6 +25,7 @@ public:
     /** Takes the block's settings and runs the seven positions in order on the buffer, in place. */
     void process (const FxRackSettings& blockSettings, juce::AudioBuffer<float>& buffer) noexcept;
 
+    // The current block's settings and the seven effects with their state (audio thread).
     FxRackSettings settings;
     ThreeBandEq eq;
     Compressor compressor;

@@ -40,6 +40,7 @@ public:
     /** Reverberates channels 0 and 1 in place (nothing before prepare). */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // Settings 0..1 and the lines (audio thread).
     double sampleRate = 44100.0;
     float size = 0.6f, damp = 0.5f, width = 1.0f, mix = 0.25f;
     CombFilter combs[8];        // 0..3 left, 4..7 right

@@ -18,6 +18,7 @@ public:
     /** Shapes every sample of every channel in place. */
     void process (juce::AudioBuffer<float>& buffer) const noexcept;
 
+    // Current settings (audio thread): drive 1..24, tanh(drive), mix 0..1.
     float drive = 2.0f;
     float normaliser = 0.96402758f; // tanh(2)
     float mix = 1.0f;

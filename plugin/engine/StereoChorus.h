@@ -27,6 +27,7 @@ public:
     /** Processes channels 0 and 1 in place (nothing before prepare). */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // Lines, write positions, LFO phase (radians) and settings in ms, Hz (audio thread).
     double sampleRate = 44100.0;
     int bufferSize = 0, writeLeft = 0, writeRight = 0;
     std::vector<float> left, right;

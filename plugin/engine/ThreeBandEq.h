@@ -39,6 +39,7 @@ public:
     /** Filters channels 0 and 1 in place; does nothing while every gain is within 0.01 dB. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // Settings (Hz, dB), coefficient sets and per-channel band states (audio thread).
     double sampleRate = 44100.0;
     float lowHz = 120.0f, lowDb = 0.0f, bellHz = 1000.0f, bellDb = 0.0f, bellQ = 1.0f, highHz = 8000.0f,
           highDb = 0.0f;
