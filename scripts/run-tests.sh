@@ -1,8 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs the whole test suite.
+# Installs what is needed, builds everything and runs the whole test suite; then builds the tests
+# again with ThreadSanitizer and runs every test whose name contains "Stress" there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${FENRO_JOBS:-$(nproc)}
 bash scripts/install-deps.sh
 bash scripts/build.sh
-cd build
-xvfb-run -a ctest --output-on-failure -j "${FENRO_JOBS:-$(nproc)}"
+(cd build && xvfb-run -a ctest --output-on-failure -j "$jobs")
+
+# Thread stress tests under ThreadSanitizer: any report fails the run.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DFENRO_SANITIZE=thread -DFENRO_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan --target fenro_tests -j "$jobs"
+
+run_stress_tests() {
+    (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
+        xvfb-run -a "$@" ./tests/fenro_tests --gtest_filter='*Stress*')
+}
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! run_stress_tests 2>&1 | tee "$log"; then
+    # GCC's ThreadSanitizer cannot place its shadow memory on kernels with more address-space
+    # randomisation than it expects; without randomisation for this one process it can.
+    if grep -q "unexpected memory mapping" "$log"; then
+        echo "ThreadSanitizer could not map its memory; running again without address randomisation." >&2
+        run_stress_tests setarch "$(uname -m)" -R
+    else
+        exit 1
+    fi
+fi

@@ -1,5 +1,6 @@
 #include "FenroSynthAudioProcessor.h"
 
+#include "MipMapBuilder.h"
 #include "OutputStage.h"
 #include "SynthSound.h"
 #include "SynthVoice.h"
@@ -19,6 +20,26 @@ FenroSynthAudioProcessor::FenroSynthAudioProcessor()
                                 .withInput ("Capture Input", juce::AudioChannelSet::stereo(), false)),
       apvts (*this, nullptr, "FENRO_SYNTH_STATE", createParameterLayout())
 {
+    buildBasicShapes (basicShapes);
+    customLfoVersionSeen.fill (-1);
+    buildWavetableBank (wavetableBank);
+
+    for (int n = 1; n <= 10; ++n)
+        voiceParameters.lfos[static_cast<size_t> (n - 1)] = getLfo (n);
+    for (size_t k = 0; k < macros.size(); ++k)
+        voiceParameters.macros[k] = &macros[k];
+
+    // The LFO matrix sees only the LFOs and the macros, at their source-table indices.
+    lfoModMatrix.modMatrixSetSource (0, &lfo1);
+    lfoModMatrix.modMatrixSetSource (1, &lfo2);
+    for (size_t k = 0; k < lfos3to10.size(); ++k)
+        lfoModMatrix.modMatrixSetSource (static_cast<uint8_t> (6 + k), &lfos3to10[k]);
+    for (size_t k = 0; k < macros.size(); ++k)
+        lfoModMatrix.modMatrixSetSource (static_cast<uint8_t> (17 + k), &macros[k]);
+
+    voiceParameters.routeTable = &compiledModRoutes;
+    publishModRoutes (compiledModRoutes, modRoutes);
+
     synth.addSound (new SynthSound());
     for (int i = 0; i < polyphonicVoices; ++i)
         synth.addVoice (new SynthVoice (voiceParameters));
@@ -38,6 +59,17 @@ FenroSynthAudioProcessor::FenroSynthAudioProcessor()
     arpGateValue = ParameterValue (apvts, "arpGate");
     arpHoldValue = ParameterValue (apvts, "arpHold");
     rackParameters.bind (apvts);
+
+    for (int n = 1; n <= 10; ++n)
+    {
+        auto& values = lfoParameterValues[static_cast<size_t> (n - 1)];
+        values.rate = ParameterValue (apvts, makeLfoRateId (n));
+        values.shape = ParameterValue (apvts, makeLfoShapeId (n));
+        values.phase = ParameterValue (apvts, makeLfoPhaseId (n));
+        values.sync = ParameterValue (apvts, makeLfoSyncId (n));
+    }
+    for (size_t k = 0; k < macroValues.size(); ++k)
+        macroValues[k] = ParameterValue (apvts, "macro" + juce::String (k + 1));
 }
 
 FenroSynthAudioProcessor::~FenroSynthAudioProcessor() = default;
@@ -49,6 +81,9 @@ void FenroSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     juce::ignoreUnused (samplesPerBlock);
     preparedSampleRate = usableRate (sampleRate);
     synth.setCurrentPlaybackSampleRate (preparedSampleRate);
+
+    for (int n = 1; n <= 10; ++n)
+        getLfo (n)->prepare (sampleRate);
 
     globalDelay.prepare (preparedSampleRate, 1.0);
     fxRack.prepare (preparedSampleRate);
@@ -93,15 +128,6 @@ void FenroSynthAudioProcessor::updateVoiceCount()
     synth.setNoteStealingEnabled (true);
 }
 
-double FenroSynthAudioProcessor::hostTempo()
-{
-    if (auto* host = getPlayHead())
-        if (const auto position = host->getPosition())
-            if (const auto bpm = position->getBpm())
-                return *bpm;
-    return 0.0;
-}
-
 juce::MidiBuffer& FenroSynthAudioProcessor::runArpeggiator (juce::MidiBuffer& midi, int numSamples)
 {
     ArpeggiatorSettings settings;
@@ -112,7 +138,7 @@ juce::MidiBuffer& FenroSynthAudioProcessor::runArpeggiator (juce::MidiBuffer& mi
     settings.gate = arpGateValue.get();
     settings.hold = arpHoldValue.get();
 
-    arp.processBlock (settings, hostTempo(), midi, arpMidi, numSamples);
+    arp.processBlock (settings, blockBpm, midi, arpMidi, numSamples);
     return arp.on ? arpMidi : midi;
 }
 
@@ -133,12 +159,114 @@ void FenroSynthAudioProcessor::runEffects (juce::AudioBuffer<float>& buffer)
     fxRack.process (rackSettings, buffer);
 }
 
+double FenroSynthAudioProcessor::readHostBpm() noexcept
+{
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            if (const auto bpm = position->getBpm())
+                if (*bpm > 0.0 && std::isfinite (*bpm))
+                    return *bpm;
+    return 120.0;
+}
+
+void FenroSynthAudioProcessor::snapshotLfosAndMacros() noexcept
+{
+    blockBpm = readHostBpm();
+
+    for (int n = 1; n <= 10; ++n)
+    {
+        const auto i = static_cast<size_t> (n - 1);
+        const auto& values = lfoParameterValues[i];
+        auto& lfo = *getLfo (n);
+        lfoBaseRates[i] = fenro::getLfoRateHz (values.sync.get(), values.rate.get(), blockBpm);
+        lfo.setRate (static_cast<float> (lfoBaseRates[i]));
+        lfo.setShape (values.shape.getInt (0, 5));
+        lfo.setPhaseOffset (values.phase.get());
+    }
+
+    for (size_t k = 0; k < macros.size(); ++k)
+        macros[k].setValue (juce::jlimit (0.0f, 1.0f, macroValues[k].get()));
+}
+
+void FenroSynthAudioProcessor::updateLfoModulation() noexcept
+{
+    CompiledModRoutes::Routes routes;
+    int count = 0;
+    if (compiledModRoutes.copyIfChanged (modRoutesVersionSeen, routes, count))
+    {
+        lfoModMatrix.modMatrixClearRoutes();
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& route = routes[static_cast<size_t> (i)];
+            if (route.destination >= firstLfoDestination && route.destination < numModDestinations)
+                lfoModMatrix.modMatrixAddRoute (route.source, route.destination, route.depth, route.enabled);
+        }
+    }
+
+    lfoModMatrix.modMatrixProcess();
+
+    for (int n = 1; n <= 10; ++n)
+        updateLfo (n);
+}
+
+void FenroSynthAudioProcessor::updateLfo (int n) noexcept
+{
+    auto* lfo = getLfo (n);
+    if (lfo == nullptr)
+        return;
+
+    const auto k = static_cast<uint8_t> (lfoRateDestination (n));
+    const auto base = lfoBaseRates[static_cast<size_t> (n - 1)];
+
+    auto r = base * std::pow (2.0, 4.0 * static_cast<double> (lfoModMatrix.modMatrixGetValue (k)));
+    if (! std::isfinite (r))
+        r = base;
+    lfo->setRate (static_cast<float> (r));
+
+    const auto phase = lfoParameterValues[static_cast<size_t> (n - 1)].phase.get();
+    lfo->setPhaseOffset (lfoModMatrix.modMatrixGetValue (static_cast<uint8_t> (k + 2)) + phase);
+
+    const auto amount = 1.0f + lfoModMatrix.modMatrixGetValue (static_cast<uint8_t> (k + 1));
+    lfo->setAmount (std::isnan (amount) ? 1.0f : juce::jlimit (0.0f, 1.0f, amount));
+}
+
+void FenroSynthAudioProcessor::syncCustomLfoTables() noexcept
+{
+    for (int n = 1; n <= 10; ++n)
+    {
+        const auto i = static_cast<size_t> (n - 1);
+        CustomLfoShape::Table table;
+        bool active = false;
+        if (customLfoShapes[i].copyIfChanged (customLfoVersionSeen[i], table, active))
+        {
+            auto* lfo = getLfo (n);
+            lfo->setCustomTable (table.data());
+            lfo->setCustomEnabled (active);
+        }
+    }
+}
+
+void FenroSynthAudioProcessor::advanceLfos (int numSamples) noexcept
+{
+    for (int n = 1; n <= 10; ++n)
+    {
+        auto* lfo = getLfo (n);
+        lfo->advance (numSamples);
+        lfoPhases[static_cast<size_t> (n - 1)].store (static_cast<float> (lfo->getPhase()), std::memory_order_release);
+    }
+}
+
 void FenroSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
 
     buffer.clear();
+
+    snapshotLfosAndMacros();
+    updateLfoModulation();
+    syncCustomLfoTables();
+    advanceLfos (numSamples);
 
     mergeKeyboardAndUiMidi (midi, numSamples);
 
@@ -189,6 +317,81 @@ bool FenroSynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 
     const auto in = layouts.getMainInputChannelSet();
     return in.isDisabled() || in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo();
+}
+
+//==============================================================================
+namespace
+{
+    juce::String makeLfoId (int n, const char* suffix)
+    {
+        return n >= 1 && n <= 10 ? "lfo" + juce::String (n) + suffix : juce::String();
+    }
+}
+
+juce::String FenroSynthAudioProcessor::makeLfoRateId (int n) { return makeLfoId (n, "Rate"); }
+juce::String FenroSynthAudioProcessor::makeLfoShapeId (int n) { return makeLfoId (n, "Shape"); }
+juce::String FenroSynthAudioProcessor::makeLfoPhaseId (int n) { return makeLfoId (n, "Phase"); }
+juce::String FenroSynthAudioProcessor::makeLfoSyncId (int n) { return makeLfoId (n, "Sync"); }
+
+LFO* FenroSynthAudioProcessor::getLfo (int n) noexcept
+{
+    if (n == 1) return &lfo1;
+    if (n == 2) return &lfo2;
+    if (n >= 3 && n <= 10) return &lfos3to10[static_cast<size_t> (n - 3)];
+    return nullptr;
+}
+
+float FenroSynthAudioProcessor::getLfoPhase (int n) const noexcept
+{
+    return n >= 1 && n <= 10 ? lfoPhases[static_cast<size_t> (n - 1)].load (std::memory_order_acquire) : 0.0f;
+}
+
+double FenroSynthAudioProcessor::getLfoRateHz (int n) const noexcept
+{
+    if (n < 1 || n > 10)
+        return 0.0;
+    const auto& values = lfoParameterValues[static_cast<size_t> (n - 1)];
+    return fenro::getLfoRateHz (values.sync.get(), values.rate.get(), blockBpm);
+}
+
+void FenroSynthAudioProcessor::rebuildCustomLfoTable (int index)
+{
+    if (index >= 0 && index < 10)
+        customLfoShapes[static_cast<size_t> (index)].rebuild (customLfoPoints[static_cast<size_t> (index)]);
+}
+
+void FenroSynthAudioProcessor::setCustomLfoPoints (int n, const std::vector<LfoPoint>& points)
+{
+    if (n < 1 || n > 10)
+        return;
+
+    auto cleaned = points;
+    for (auto& point : cleaned)
+    {
+        point.x = std::isfinite (point.x) ? point.x : 0.0f;
+        point.y = std::isfinite (point.y) ? point.y : 0.0f;
+    }
+
+    auto& stored = customLfoPoints[static_cast<size_t> (n - 1)];
+    if (stored != cleaned)
+        stored = std::move (cleaned);
+    rebuildCustomLfoTable (n - 1);
+}
+
+void FenroSynthAudioProcessor::setCustomLfoActive (int n, bool shouldBeActive)
+{
+    if (n >= 1 && n <= 10)
+        customLfoShapes[static_cast<size_t> (n - 1)].setActive (shouldBeActive);
+}
+
+bool FenroSynthAudioProcessor::isCustomLfoActive (int n) const noexcept
+{
+    return n >= 1 && n <= 10 && customLfoShapes[static_cast<size_t> (n - 1)].isActive();
+}
+
+std::vector<LfoPoint> FenroSynthAudioProcessor::getCustomLfoPoints (int n) const
+{
+    return n >= 1 && n <= 10 ? customLfoPoints[static_cast<size_t> (n - 1)] : std::vector<LfoPoint>();
 }
 
 void FenroSynthAudioProcessor::addMidiFromUi (const juce::MidiMessage& message)

@@ -1,20 +1,30 @@
 #pragma once
 
 #include "ArpeggiatorState.h"
+#include "CompiledModRoutes.h"
+#include "CustomLfoShape.h"
 #include "DelayLine.h"
 #include "FxRack.h"
 #include "FxRackParameters.h"
+#include "LFO.h"
+#include "LfoPoint.h"
+#include "ModRoute.h"
+#include "ModulationMatrix.h"
 #include "NoteTransposer.h"
 #include "ParameterLayout.h"
 #include "ParameterValue.h"
 #include "Saturator.h"
+#include "ValueModulationSource.h"
 #include "VoiceParameters.h"
+#include "Wavetable.h"
+#include "WavetableBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 namespace fenro
 {
@@ -60,6 +70,57 @@ public:
     int getNumVoices() const noexcept { return synth.getNumVoices(); }
 
     //==============================================================================
+    /** Parameter IDs of LFO n (1..10): "lfo<n>Rate", "Shape", "Phase", "Sync"; "" for other n. */
+    static juce::String makeLfoRateId (int n);
+    static juce::String makeLfoShapeId (int n);
+    static juce::String makeLfoPhaseId (int n);
+    static juce::String makeLfoSyncId (int n);
+
+    /** LFO n (1..10), or null. */
+    LFO* getLfo (int n) noexcept;
+
+    /** Phase 0..1 of LFO n (1..10) after the last block; 0 for other n. Any thread. */
+    float getLfoPhase (int n) const noexcept;
+
+    /** Base rate of LFO n (1..10) in Hz for the current block: its sync division at the block's
+        tempo, or its rate parameter; not clamped. 0 for other n. Audio thread. */
+    double getLfoRateHz (int n) const noexcept;
+
+    /** Applies this block's LFO matrix values to LFO n (1..10): rate x 2^(4 x rate mod) clamped
+        to 0.01..50 Hz, phase offset = frac(phase mod + phase parameter), amount = 1 + amount mod
+        clamped to 0..1. Audio thread. */
+    void updateLfo (int n) noexcept;
+
+    /** Rebuilds lfoModMatrix from the route table when its version changed, processes it and
+        updates all ten LFOs. Audio thread, once per block. */
+    void updateLfoModulation() noexcept;
+
+    /** Copies every drawn shape whose version changed into its LFO (table and on flag).
+        Audio thread, once per block. */
+    void syncCustomLfoTables() noexcept;
+
+    /** Renders the table of LFO index + 1 (index 0..9) from its points and hands it to the audio
+        thread. Message thread. */
+    void rebuildCustomLfoTable (int index);
+
+    /** Replaces the points of LFO n (1..10; non-finite coordinates become 0) and rebuilds its
+        table. Message thread. */
+    void setCustomLfoPoints (int n, const std::vector<LfoPoint>& points);
+
+    /** Switches the drawn shape of LFO n (1..10) on or off. Message thread. */
+    void setCustomLfoActive (int n, bool shouldBeActive);
+
+    /** Whether the drawn shape of LFO n is on, and a copy of its points. Message thread. */
+    bool isCustomLfoActive (int n) const noexcept;
+    std::vector<LfoPoint> getCustomLfoPoints (int n) const;
+
+    //==============================================================================
+    /** Sine, saw and square, built in the constructor; read-only afterwards (any thread). */
+    WavetableFrame basicShapes[3];
+
+    /** The 20 built-in wavetables, built in the constructor; read-only afterwards (any thread). */
+    Wavetable wavetableBank[numBuiltInWavetables];
+
     VoiceParameters voiceParameters;
     juce::Synthesiser synth;
     juce::AudioProcessorValueTreeState apvts;
@@ -94,9 +155,40 @@ public:
     ArpeggiatorState arp;
     juce::MidiBuffer arpMidi;
 
+    /** The ten LFOs, shared by all voices (modulation sources LFO1 .. LFO10). Audio thread. */
+    LFO lfo1, lfo2;
+    std::array<LFO, 8> lfos3to10;
+
+    /** Drawn shapes of LFO 1 .. 10 (edited on the message thread, handed over by version). */
+    std::array<CustomLfoShape, 10> customLfoShapes;
+
+    /** Last shape version copied into each LFO (-1 before the first block). Audio thread. */
+    std::array<int, 10> customLfoVersionSeen {};
+
+    /** The drawn points of each LFO as the user left them, any order. Message thread. */
+    std::array<std::vector<LfoPoint>, 10> customLfoPoints;
+
     /** Phase 0..1 of each LFO after the last block, LFO 1 first. Written by the audio thread,
         read by the editor (release/acquire). */
     std::array<std::atomic<float>, 10> lfoPhases {};
+
+    /** Macro sources MAC1 .. MAC8, unipolar, set every block from "macro1" .. "macro8". */
+    std::array<ValueModulationSource, 8> macros;
+
+    /** The routes as the user edits them; after every change call publishModRoutes with
+        compiledModRoutes. Message thread. */
+    ModRouteList modRoutes;
+
+    /** The compiled routes with their count and version (the route generation). Written by the
+        message thread through publishModRoutes, copied by the audio thread. */
+    CompiledModRoutes compiledModRoutes;
+
+    /** The processor's own matrix for the LFO rate, amount and phase destinations (19..48);
+        sources are the LFOs and the macros. Audio thread. */
+    ModulationMatrix lfoModMatrix;
+
+    /** Route version lfoModMatrix was last built from (-1: never). Audio thread. */
+    int modRoutesVersionSeen = -1;
 
     /** Largest |sample| of the last finished block over all channels. Written by the audio
         thread, read by the editor's meter (release/acquire). */
@@ -108,13 +200,24 @@ private:
     FxRackParameters rackParameters;
     FxRackSettings rackSettings;
 
+    struct LfoParameterValues
+    {
+        ParameterValue rate, shape, phase, sync;
+    };
+    std::array<LfoParameterValues, 10> lfoParameterValues;
+    std::array<ParameterValue, 8> macroValues;
+    std::array<double, 10> lfoBaseRates {};
+    double blockBpm = 120.0;
+
     NoteTransposer transposer;
     juce::MidiBuffer uiMidiTaken;
     double preparedSampleRate = 44100.0;
 
     void mergeKeyboardAndUiMidi (juce::MidiBuffer& midi, int numSamples);
+    double readHostBpm() noexcept;
+    void snapshotLfosAndMacros() noexcept;
+    void advanceLfos (int numSamples) noexcept;
     void updateVoiceCount();
-    double hostTempo();
     juce::MidiBuffer& runArpeggiator (juce::MidiBuffer& midi, int numSamples);
     void runEffects (juce::AudioBuffer<float>& buffer);
 
