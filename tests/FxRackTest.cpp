@@ -479,6 +479,31 @@ TEST (FxDistortion, CurvesOfEveryMode)
     }
 }
 
+TEST (FxChorus, WithoutDepthItIsAnInterpolatedDelay)
+{
+    // Delay in samples = base ms x rate / 1000; the fraction interpolates linearly between neighbours.
+    struct Case { float baseMs; int whole; float fraction; };
+    const Case cases[] = { { 7.0f, 336, 0.0f }, { 0.2f, 9, 0.6f }, { 0.05f, 9, 0.6f }, { 30.0f, 1440, 0.0f } };
+
+    for (const auto& c : cases)
+    {
+        StereoChorus chorus;
+        chorus.prepare (48000.0);
+        chorus.setParameters (c.baseMs, 0.0f, 1.0f, 0.0f, 1.0f);
+        auto buffer = makeNoise (4000, 4000, 0.5f);
+        const auto input = makeNoise (4000, 4000, 0.5f);
+        inBlocks (buffer, 100, [&] (auto& block) { chorus.process (block); });
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = c.whole + 1; i < 4000; ++i)
+            {
+                const auto expected = (1.0f - c.fraction) * input.getSample (ch, i - c.whole)
+                                      + c.fraction * input.getSample (ch, i - c.whole - 1);
+                ASSERT_NEAR (buffer.getSample (ch, i), expected, 5.0e-4f) << "base " << c.baseMs << " ms, sample " << i;
+            }
+    }
+}
+
 TEST (FxRack, NonFiniteInputIsTakenAsSilenceExceptBySaturation)
 {
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
