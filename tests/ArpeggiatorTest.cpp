@@ -179,34 +179,34 @@ TEST (Arpeggiator, ProcessorFollowsHostTempo)
         { false, std::nullopt, 6000 },
     };
 
+    fenro::FenroSynthAudioProcessor processor;
+    setParameter (processor, "arpOn", 1.0f);
+    setParameter (processor, "arpRate", 3.0f);
+    FakePlayHead head;
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "tempo " << c.bpm.value_or (-1.0));
-        fenro::FenroSynthAudioProcessor processor;
-        FakePlayHead head;
         head.bpm = c.bpm;
-        if (c.withPlayHead)
-            processor.setPlayHead (&head);
-        setParameter (processor, "arpOn", 1.0f);
-        setParameter (processor, "arpRate", 3.0f);
+        processor.setPlayHead (c.withPlayHead ? &head : nullptr);
         processor.prepareToPlay (48000.0, 1000);
 
         juce::AudioBuffer<float> buffer (2, 1000);
         std::vector<juce::int64> onTimes;
         for (int block = 0; block < 20; ++block)
         {
-            auto midi = block == 0 ? notesOn ({ 60 }) : juce::MidiBuffer();
+            auto midi = block == 0 ? notesOn ({ 60 }) : block == 19 ? notesOff ({ 60 }) : juce::MidiBuffer();
             processor.processBlock (buffer, midi);
             for (const auto meta : processor.arpMidi)
                 if (meta.getMessage().isNoteOn())
                     onTimes.push_back (block * 1000 + meta.samplePosition);
         }
-        processor.setPlayHead (nullptr);
 
         ASSERT_GE (onTimes.size(), 2u);
         EXPECT_EQ (onTimes[0], 0);
         EXPECT_EQ (onTimes[1] - onTimes[0], c.step);
     }
+    processor.setPlayHead (nullptr);
 }
 
 TEST (Arpeggiator, ModesWalkTwoOctavesInTheirOrder)
