@@ -128,7 +128,7 @@ void FenroSynthAudioProcessor::updateVoiceCount()
     synth.setNoteStealingEnabled (true);
 }
 
-juce::MidiBuffer& FenroSynthAudioProcessor::runArpeggiator (juce::MidiBuffer& midi, int numSamples)
+juce::MidiBuffer& FenroSynthAudioProcessor::runArpeggiator (juce::MidiBuffer& midi, int numSamples) noexcept
 {
     ArpeggiatorSettings settings;
     settings.on = arpOnValue.get();
@@ -142,7 +142,7 @@ juce::MidiBuffer& FenroSynthAudioProcessor::runArpeggiator (juce::MidiBuffer& mi
     return arp.on ? arpMidi : midi;
 }
 
-void FenroSynthAudioProcessor::runEffects (juce::AudioBuffer<float>& buffer)
+void FenroSynthAudioProcessor::runEffects (juce::AudioBuffer<float>& buffer) noexcept
 {
     constexpr float negligibleMix = 0.0001f;
 

@@ -218,8 +218,8 @@ private:
     void snapshotLfosAndMacros() noexcept;
     void advanceLfos (int numSamples) noexcept;
     void updateVoiceCount();
-    juce::MidiBuffer& runArpeggiator (juce::MidiBuffer& midi, int numSamples);
-    void runEffects (juce::AudioBuffer<float>& buffer);
+    juce::MidiBuffer& runArpeggiator (juce::MidiBuffer& midi, int numSamples) noexcept;
+    void runEffects (juce::AudioBuffer<float>& buffer) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FenroSynthAudioProcessor)
 };
