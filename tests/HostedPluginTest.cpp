@@ -110,3 +110,49 @@ TEST_F (HostedPlugin, RendersFiniteAudio)
     }
     instance->releaseResources();
 }
+
+TEST_F (HostedPlugin, StateBlobRestoresIntoASecondInstance)
+{
+    const auto description = describe();
+    ASSERT_NE (description, nullptr);
+    auto first = instantiate (*description);
+    auto second = instantiate (*description);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    // Move a spread of our own parameters away from their defaults, as a user would.
+    juce::Random random (177);
+    for (auto* p : first->getParameters())
+    {
+        const auto name = p->getName (256);
+        if (name == "Bypass" || name == "Program" || name.startsWith ("MIDI CC "))
+            continue;
+        p->setValueNotifyingHost (random.nextFloat());
+    }
+
+    juce::MemoryBlock blob;
+    first->getStateInformation (blob);
+    ASSERT_GT (blob.getSize(), 0u);
+    second->setStateInformation (blob.getData(), (int) blob.getSize());
+
+    // The host's own view of the first instance still holds the unsnapped values it sent;
+    // reloading the blob there too makes both views the plug-in's stored values.
+    first->setStateInformation (blob.getData(), (int) blob.getSize());
+
+    const auto& a = first->getParameters();
+    const auto& b = second->getParameters();
+    ASSERT_EQ (a.size(), b.size());
+    int compared = 0, moved = 0;
+    for (int i = 0; i < a.size(); ++i)
+    {
+        const auto name = a[i]->getName (256);
+        if (name == "Bypass" || name == "Program" || name.startsWith ("MIDI CC "))
+            continue;
+        EXPECT_NEAR (b[i]->getValue(), a[i]->getValue(), 1e-6f) << name;
+        ++compared;
+        if (std::abs (b[i]->getValue() - b[i]->getDefaultValue()) > 1e-4f)
+            ++moved;
+    }
+    EXPECT_EQ (compared, 177);
+    EXPECT_GT (moved, 150); // the second instance really took the new values
+}

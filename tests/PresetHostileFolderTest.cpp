@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 #include "PresetTestHelpers.h"
+#include "TestChildModes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@ using namespace fenro::test;
 
 namespace
 {
-    const char* const hostileFolderVariable = "FENRO_HOSTILE_PRESET_FOLDER";
 
     std::string base64Of (const juce::MemoryBlock& block)
     {
@@ -95,12 +95,10 @@ TEST (PresetFiles, HostileFolderIsScannedSafelyInAChildProcess)
     const auto folder = home.root.getChildFile ("hostile");
     const auto expected = makeHostileFolder (folder);
 
-    setenv (hostileFolderVariable, folder.getFullPathName().toRawUTF8(), 1);
     juce::ChildProcess child;
     const auto started = child.start (juce::StringArray {
         juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-        "--gtest_filter=PresetHostileChild.*" });
-    unsetenv (hostileFolderVariable);
+        hostileScanFlag, folder.getFullPathName() });
     ASSERT_TRUE (started);
 
     const auto startTime = juce::Time::getMillisecondCounterHiRes();
@@ -122,13 +120,10 @@ TEST (PresetFiles, HostileFolderIsScannedSafelyInAChildProcess)
     EXPECT_EQ (listed, expected) << output;
 }
 
-/** Runs only as the child of the test above: lists and loads every preset of the folder. */
-TEST (PresetHostileChild, ListAndLoadEverything)
+/** The child side of the test above (the test executable started with the scan flag): lists and
+    loads every preset of the folder, printing what it listed. */
+int runHostilePresetScan (const char* folder)
 {
-    const char* folder = std::getenv (hostileFolderVariable);
-    if (folder == nullptr)
-        GTEST_SKIP() << "runs only as a child process";
-
     TemporaryHome home;
     FenroSynthAudioProcessor processor;
     PresetManager manager (processor, juce::File (folder));
@@ -142,4 +137,5 @@ TEST (PresetHostileChild, ListAndLoadEverything)
         manager.loadPreset (entry);
 
     std::cout << "HOSTILE-SCAN-DONE" << std::endl;
+    return 0;
 }

@@ -1,10 +1,18 @@
+#include "TestChildModes.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstring>
+
 int main (int argc, char** argv)
 {
-    ::testing::InitGoogleTest (&argc, argv);
     // The processor's parameter tree starts a timer, so the whole run owns a message manager.
     const juce::ScopedJuceInitialiser_GUI juceInit;
+
+    if (argc == 3 && std::strcmp (argv[1], hostileScanFlag) == 0)
+        return runHostilePresetScan (argv[2]);
+
+    ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();
 }

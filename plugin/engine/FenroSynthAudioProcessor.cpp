@@ -55,6 +55,18 @@ FenroSynthAudioProcessor::FenroSynthAudioProcessor()
     masterGainValue = ParameterValue (apvts, "masterGain");
     transposeValue = ParameterValue (apvts, "globalTranspose");
     voiceMonoValue = ParameterValue (apvts, "voiceMono");
+    driveAmountValue = ParameterValue (apvts, "fxDriveAmt");
+    driveMixValue = ParameterValue (apvts, "fxDriveMix");
+    delayTimeValue = ParameterValue (apvts, "fxDelayTime");
+    delayFeedbackValue = ParameterValue (apvts, "fxDelayFeedback");
+    delayMixValue = ParameterValue (apvts, "fxDelayMix");
+    arpOnValue = ParameterValue (apvts, "arpOn");
+    arpModeValue = ParameterValue (apvts, "arpMode");
+    arpRateValue = ParameterValue (apvts, "arpRate");
+    arpOctavesValue = ParameterValue (apvts, "arpOctaves");
+    arpGateValue = ParameterValue (apvts, "arpGate");
+    arpHoldValue = ParameterValue (apvts, "arpHold");
+    rackParameters.bind (apvts);
 
     for (int n = 1; n <= 10; ++n)
     {
@@ -82,6 +94,10 @@ void FenroSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     for (int n = 1; n <= 10; ++n)
         getLfo (n)->prepare (sampleRate);
 
+    globalDelay.prepare (preparedSampleRate, 1.0);
+    fxRack.prepare (preparedSampleRate);
+    arp.reset (preparedSampleRate);
+    arpMidi.ensureSize (4096);
     keyboardMidi.ensureSize (1024);
     uiMidiTaken.ensureSize (1024);
     transposer.prepare();
@@ -119,6 +135,37 @@ void FenroSynthAudioProcessor::updateVoiceCount()
         transposer.reset();
     }
     synth.setNoteStealingEnabled (true);
+}
+
+juce::MidiBuffer& FenroSynthAudioProcessor::runArpeggiator (juce::MidiBuffer& midi, int numSamples) noexcept
+{
+    ArpeggiatorSettings settings;
+    settings.on = arpOnValue.get();
+    settings.mode = arpModeValue.get();
+    settings.rate = arpRateValue.get();
+    settings.octaves = arpOctavesValue.get();
+    settings.gate = arpGateValue.get();
+    settings.hold = arpHoldValue.get();
+
+    arp.processBlock (settings, blockBpm, midi, arpMidi, numSamples);
+    return arp.on ? arpMidi : midi;
+}
+
+void FenroSynthAudioProcessor::runEffects (juce::AudioBuffer<float>& buffer) noexcept
+{
+    constexpr float negligibleMix = 0.0001f;
+
+    globalDrive.setParameters (driveAmountValue.get(), driveMixValue.get());
+    if (driveMixValue.get() > negligibleMix)
+        globalDrive.process (buffer);
+
+    globalDelay.setDelayMs (delayTimeValue.get());
+    globalDelay.setFeedbackAndMix (delayFeedbackValue.get(), delayMixValue.get());
+    if (delayMixValue.get() > negligibleMix)
+        globalDelay.process (buffer);
+
+    rackParameters.fill (rackSettings, fxOrder);
+    fxRack.process (rackSettings, buffer);
 }
 
 double FenroSynthAudioProcessor::readHostBpm() noexcept
@@ -248,7 +295,9 @@ void FenroSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     updateVoiceCount();
 
-    synth.renderNextBlock (buffer, midi, 0, numSamples);
+    synth.renderNextBlock (buffer, runArpeggiator (midi, numSamples), 0, numSamples);
+
+    runEffects (buffer);
 
     outputPeak.store (OutputStage::finishBlock (buffer, masterGainValue.get()), std::memory_order_release);
 }

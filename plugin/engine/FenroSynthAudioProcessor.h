@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ArpeggiatorState.h"
 #include "AudioInputCapture.h"
 #include "CaptureAnalysis.h"
 #include "CompiledModRoutes.h"
 #include "CustomLfoShape.h"
+#include "DelayLine.h"
+#include "FxRack.h"
+#include "FxRackParameters.h"
 #include "LFO.h"
 #include "LfoPoint.h"
 #include "ModRoute.h"
@@ -11,6 +15,7 @@
 #include "NoteTransposer.h"
 #include "ParameterLayout.h"
 #include "ParameterValue.h"
+#include "Saturator.h"
 #include "ValueModulationSource.h"
 #include "VoiceParameterSnapshot.h"
 #include "VoiceParameters.h"
@@ -137,6 +142,26 @@ public:
 
     int currentProgram = 0;
 
+    /** Global drive and delay, run on the rendered sum before the rack. Audio thread. */
+    Saturator globalDrive;
+    DelayLine globalDelay;
+
+private:
+    ParameterValue driveAmountValue, driveMixValue, delayTimeValue, delayFeedbackValue, delayMixValue;
+
+public:
+    /** The seven-slot effect rack. Audio thread (prepared in prepareToPlay). */
+    FxRack fxRack;
+
+    /** Effect index (0 EQ .. 6 reverb) run at each rack position. Written entry by entry by the
+        message thread, read once per block by the audio thread (relaxed; each entry clamped to
+        0..6). A read during a move may run one effect twice for that block. Not saved. */
+    std::array<std::atomic<int>, fxNumEffects> fxOrder { { { 0 }, { 1 }, { 2 }, { 3 }, { 4 }, { 5 }, { 6 } } };
+
+    /** The arpeggiator and the MIDI it produces for the synthesiser. Audio thread. */
+    ArpeggiatorState arp;
+    juce::MidiBuffer arpMidi;
+
     /** The ten LFOs, shared by all voices (modulation sources LFO1 .. LFO10). Audio thread. */
     LFO lfo1, lfo2;
     std::array<LFO, 8> lfos3to10;
@@ -185,6 +210,9 @@ public:
 
 private:
     ParameterValue masterGainValue, transposeValue, voiceMonoValue;
+    ParameterValue arpOnValue, arpModeValue, arpRateValue, arpOctavesValue, arpGateValue, arpHoldValue;
+    FxRackParameters rackParameters;
+    FxRackSettings rackSettings;
 
     struct LfoParameterValues
     {
@@ -205,6 +233,8 @@ private:
     void snapshotLfosAndMacros() noexcept;
     void advanceLfos (int numSamples) noexcept;
     void updateVoiceCount();
+    juce::MidiBuffer& runArpeggiator (juce::MidiBuffer& midi, int numSamples) noexcept;
+    void runEffects (juce::AudioBuffer<float>& buffer) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FenroSynthAudioProcessor)
 };

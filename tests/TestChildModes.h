@@ -1,0 +1,8 @@
+#pragma once
+
+// Modes in which the test executable runs as a child process of one of its own tests,
+// for work that might hang or crash and must not take the test run down with it.
+
+/** Followed by a folder: list and load every preset in it (PresetHostileFolderTest.cpp). */
+inline constexpr const char* hostileScanFlag = "--hostile-preset-scan";
+int runHostilePresetScan (const char* folder);
