@@ -175,6 +175,7 @@ void benchVoicePatches()
         setParameter (processor, "voicePortamento", 0.2f);
         printResult ("mono with glide, a new note every 250 ms @48k", renderChord (processor, 48000.0, 512, 1, 10.0, 0.25));
     }
+}
 
 double secondsSince (std::chrono::steady_clock::time_point start)
 {
