@@ -4,6 +4,7 @@
 #include "FenroSynthAudioProcessor.h"
 #include "HostBusCapture.h"
 #include "MipMapBuilder.h"
+#include "PresetFile.h"
 #include "UnisonOscillator.h"
 #include "VoiceFilter.h"
 #include "WavetableBank.h"
@@ -405,6 +406,7 @@ void benchCaptureAnalysis()
         std::printf ("capture analysis of a %.0f s recording @48k: %.1f ms\n", seconds,
                      captureAnalysisMilliseconds (seconds, 48000.0, 5));
 }
+
 /** The two audio-thread capture stages on 512-sample stereo blocks @48k: the preview of a
     44.1 kHz sound (Lagrange resampling, added to both channels) and the bus recording (mean of
     two channels). */
@@ -434,6 +436,36 @@ void benchCaptureStages()
     std::printf ("bus recording stage: %.2f ns/sample (checksum %.3g)\n",
                  secondsSince (start) * 1e9 / (blocks * blockSize), (double) block.getSample (0, 100));
 }
+
+/** Cost of saving and restoring the whole state, and of reading one preset file. */
+void benchStateAndPresets (fenro::FenroSynthAudioProcessor& processor)
+{
+    constexpr int runs = 200;
+    juce::MemoryBlock blob;
+
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+        processor.getStateInformation (blob);
+    const std::chrono::duration<double> saveTime = std::chrono::steady_clock::now() - start;
+
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    const std::chrono::duration<double> loadTime = std::chrono::steady_clock::now() - start;
+
+    const auto presetFile = juce::File::createTempFile (".fenro");
+    presetFile.replaceWithText (fenro::formatPresetText ("Bench", "FENRO Audio", { "a", "b" }, false,
+                                                         juce::Base64::toBase64 (blob.getData(), blob.getSize())));
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+        fenro::parsePresetFile (presetFile);
+    const std::chrono::duration<double> parseTime = std::chrono::steady_clock::now() - start;
+    presetFile.deleteFile();
+
+    std::printf ("state blob %d bytes: save %.0f us, restore %.0f us; preset file read and checked %.0f us\n",
+                 (int) blob.getSize(), saveTime.count() * 1e6 / runs, loadTime.count() * 1e6 / runs,
+                 parseTime.count() * 1e6 / runs);
+}
 } // namespace
 
 int main()
@@ -454,5 +486,6 @@ int main()
     benchReaders();
     benchCaptureAnalysis();
     benchCaptureStages();
+    benchStateAndPresets (processor);
     return 0;
 }

@@ -236,8 +236,40 @@ TEST (SynthVoice, AllPublishedRoutesTakeEffect)
     ASSERT_GT (open, 0.1);
     EXPECT_EQ (rig.voice (0).getMatrix().getNumRoutes(), 9 + 24);
 
+    // PAN, WT_POS and the LFO destinations change nothing in a voice: the same samples as no routes.
+    const auto withRoutes = rig.left;
+    levelWith (-1, 0);
+    EXPECT_EQ (rig.left, withRoutes);
+    rig.restart();
+    soloSineA (rig);
+    for (const char* destination : { "LFO3_AMT", "LFO10_PHASE", "PAN" })
+        rig.processor.modRoutes.push_back ({ "NOTE", destination, 1.0f, true });
+    fenro::publishModRoutes (rig.processor.compiledModRoutes, rig.processor.modRoutes);
+    rig.noteOn (69, 1.0f);
+    rig.renderSeconds (0.1);
+    EXPECT_EQ (rig.left, withRoutes);
+
     for (int k = 0; k < 24; ++k)
         EXPECT_LT (levelWith (k, 24), open * 1e-4) << "route " << k + 1;
+}
+
+TEST (SynthVoice, ANewNoteOnASoundingVoiceStartsFromSilence)
+{
+    VoiceRig rig;
+    rig.restart();
+    rig.set ("voiceMono", 1.0f);
+    rig.set ("envAttack", 0.01f);
+    rig.noteOn (60);
+    rig.renderSeconds (0.2);
+    ASSERT_GT (rmsOf (tail (rig.left, rig.left.size() - VoiceRig::blockSize)), 0.1);
+
+    rig.noteOn (67);
+    const size_t start = rig.left.size();
+    rig.render (VoiceRig::blockSize);
+    // The envelope climbs from 0 by 1 / (0.01 s x 48000) per sample; the level ramps and the
+    // filter start afresh, so the first samples are as quiet as the envelope.
+    for (size_t k = 0; k < 8; ++k)
+        EXPECT_LT (std::abs (rig.left[start + k]), 2.0f * static_cast<float> (k + 1) / 480.0f) << k;
 }
 
 TEST (SynthVoice, NoteStartsAtItsModulatedCutoff)
@@ -445,5 +477,29 @@ TEST (SynthVoice, GranularCaptureLayer)
         rig.noteOn (r.note);
         rig.render (VoiceRig::blockSize);
         EXPECT_FLOAT_EQ (rig.voice (0).getGranulator().pitchRatio, r.expected) << "note " << r.note;
+    }
+}
+
+// Every factory program plays a chord: audible and finite through attack, sustain and release.
+TEST (SynthVoice, FactoryProgramsPlay)
+{
+    VoiceRig rig;
+    for (int program = 0; program < rig.processor.getNumPrograms(); ++program)
+    {
+        SCOPED_TRACE (rig.processor.getProgramName (program).toStdString());
+        rig.restart();
+        rig.processor.setCurrentProgram (program);
+        for (const int note : { 48, 60, 64, 67 })
+            rig.noteOn (note, 0.8f);
+        rig.renderSeconds (0.5);
+        for (const int note : { 48, 60, 64, 67 })
+            rig.noteOff (note);
+        rig.renderSeconds (0.05);
+
+        bool finite = true;
+        for (size_t i = 0; i < rig.left.size(); ++i)
+            finite = finite && std::isfinite (rig.left[i]) && std::isfinite (rig.right[i]);
+        EXPECT_TRUE (finite);
+        EXPECT_GT (rmsOf (rig.left), 0.01);
     }
 }

@@ -1,4 +1,5 @@
-// The voice filter's block path against its per-sample path: the same samples, gliding or not.
+// The voice filter's block path against its per-sample path: the same filter (once a glide has
+// settled the block path runs it in state-space form), so the same samples to rounding.
 #include "VoiceFilter.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,10 @@ TEST (VoiceFilterBlock, MatchesThePerSampleFilter)
 
             block.processBlock (blockOut.data() + start, 500);
             for (size_t k = start; k < start + 500; ++k)
-                ASSERT_EQ (blockOut[k], perSample.processSample (input[k])) << "sample " << k;
+            {
+                const float expected = perSample.processSample (input[k]);
+                ASSERT_NEAR (blockOut[k], expected, 1e-5f * (1.0f + std::abs (expected))) << "sample " << k;
+            }
         }
     }
 }

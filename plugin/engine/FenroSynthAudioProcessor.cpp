@@ -1,8 +1,10 @@
 #include "FenroSynthAudioProcessor.h"
 
 #include "CaptureLimits.h"
+#include "FactoryPreset.h"
 #include "MipMapBuilder.h"
 #include "OutputStage.h"
+#include "ProcessorState.h"
 #include "SynthSound.h"
 #include "SynthVoice.h"
 
@@ -273,18 +275,61 @@ bool FenroSynthAudioProcessor::hasEditor() const { return true; }
 
 int FenroSynthAudioProcessor::getNumPrograms() { return 12; }
 int FenroSynthAudioProcessor::getCurrentProgram() { return currentProgram; }
-void FenroSynthAudioProcessor::setCurrentProgram (int) {}
-const juce::String FenroSynthAudioProcessor::getProgramName (int) { return {}; }
+
+void FenroSynthAudioProcessor::setCurrentProgram (int index)
+{
+    currentProgram = juce::jlimit (0, getNumFactoryPresets() - 1, index);
+    applyPresetValues (apvts, getFactoryPreset (currentProgram));
+}
+
+const juce::String FenroSynthAudioProcessor::getProgramName (int index)
+{
+    return juce::isPositiveAndBelow (index, getNumFactoryPresets()) ? juce::String (getFactoryPreset (index).name)
+                                                                    : juce::String();
+}
+
 void FenroSynthAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void FenroSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::ignoreUnused (destData);
+    auto state = apvts.copyState();
+    state.setProperty ("currentProgram", currentProgram, nullptr);
+    ProcessorState::replaceChild (state, "MOD_ROUTES", ProcessorState::writeModRoutes (modRoutes));
+
+    std::array<bool, 10> lfoActive {};
+    for (size_t i = 0; i < lfoActive.size(); ++i)
+        lfoActive[i] = customLfoShapes[i].isActive();
+    ProcessorState::replaceChild (state, "LFO_CUSTOM", ProcessorState::writeCustomLfos (customLfoPoints, lfoActive));
+
+    ProcessorState::encode (state, destData);
 }
 
 void FenroSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    juce::ignoreUnused (data, sizeInBytes);
+    const auto xml = ProcessorState::decode (data, sizeInBytes, apvts.state.getType().toString());
+    if (xml == nullptr)
+        return;
+
+    const auto newState = juce::ValueTree::fromXml (*xml);
+    currentProgram = ProcessorState::readCurrentProgram (newState, currentProgram, getNumFactoryPresets());
+
+    modRoutes = ProcessorState::readModRoutes (newState.getChildWithName ("MOD_ROUTES"));
+    publishModRoutes (compiledModRoutes, modRoutes);
+
+    // Every drawn shape is dropped first, so one the state does not restore leaves the audio side too.
+    for (size_t i = 0; i < customLfoPoints.size(); ++i)
+    {
+        customLfoPoints[i].clear();
+        customLfoShapes[i].setActive (false);
+    }
+    for (auto& shape : ProcessorState::readCustomLfos (newState.getChildWithName ("LFO_CUSTOM")))
+    {
+        customLfoPoints[(size_t) shape.index] = std::move (shape.points);
+        customLfoShapes[(size_t) shape.index].setActive (shape.active);
+        rebuildCustomLfoTable (shape.index);
+    }
+
+    ProcessorState::restoreParameters (apvts, newState);
 }
 
 bool FenroSynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -120,18 +120,27 @@ void StateVariableFilter::svfProcessBlock (float* samples, int numSamples) noexc
         lastResonance = r;
     }
 
+    // The same two-integrator update written as a 2 x 2 state-space step: both new states are
+    // sums of products of the old states and the input, which shortens the chain of dependent
+    // operations per sample. Outputs come from the old states:
+    //   band = a1 s1 - a2 s2 + a2 x,  low = a2 s1 + (1 - a3) s2 + a3 x,
+    //   s1' = 2 band - s1,            s2' = 2 low - s2.
     // Locals throughout: the sample stores cannot alias the coefficients then.
     auto s1 = ic1eq, s2 = ic2eq;
     const auto m = mode;
     const auto c1 = a1, c2 = a2, c3 = a3, damping = k;
+    const auto b11 = 2.0f * c1 - 1.0f, b12 = -2.0f * c2, b1x = 2.0f * c2;
+    const auto b21 = 2.0f * c2, b22 = 1.0f - 2.0f * c3, b2x = 2.0f * c3;
+    const auto l2 = 1.0f - c3;
     for (; n < numSamples; ++n)
     {
         const auto x = samples[n];
-        const auto v3 = x - s2;
-        const auto band = c1 * s1 + c2 * v3;
-        const auto low = s2 + c2 * s1 + c3 * v3;
-        s1 = 2.0f * band - s1;
-        s2 = 2.0f * low - s2;
+        const auto band = c1 * s1 - c2 * s2 + c2 * x;
+        const auto low = c2 * s1 + l2 * s2 + c3 * x;
+        const auto next1 = b11 * s1 + (b12 * s2 + b1x * x);
+        const auto next2 = b22 * s2 + (b21 * s1 + b2x * x);
+        s1 = next1;
+        s2 = next2;
         if (! std::isfinite (s1 + s2))
             s1 = s2 = 0.0f;
 

@@ -78,8 +78,6 @@ namespace
         { 14, 2 }, // ENV2 -> F1_CUTOFF
         { 1, 2 },  // LFO2 -> F1_CUTOFF
     };
-
-    constexpr float defaultRootHz = 261.62576f;
 } // namespace
 
 SynthVoice::SynthVoice (VoiceParameters& parameters) : params (&parameters)
@@ -210,7 +208,7 @@ void SynthVoice::readCaptureResults() noexcept
 {
     const WavetableFrame* frame = nullptr;
     const CapturedAudio* audio = nullptr;
-    captureRootHz = defaultRootHz;
+    captureRootHz = defaultCaptureRootHz;
 
     // One acquire load of each published word per call: the flag first, then what it guards.
     if (const auto* analysis = params->captureAnalysis)

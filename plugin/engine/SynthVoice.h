@@ -109,7 +109,7 @@ private:
     float glideTarget = 60.0f;
     bool hasPlayedNote = false;
 
-    // The capture results read once per render call (or note start).
+    // The captured root read once per render call (or note start); middle C when none.
     float captureRootHz = 261.62576f;
 
     // The filter settings of the current render call, with the matrix applied.

@@ -1,0 +1,329 @@
+#include "ProcessorState.h"
+
+#include "InputGuard.h"
+#include "ModDestinationInfo.h"
+#include "ModSourceInfo.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace fenro
+{
+namespace
+{
+    constexpr juce::uint32 blobMagic = 0x21324356; // "VC2!" read little-endian
+
+    const juce::Identifier idProperty ("id");
+    const juce::Identifier valueProperty ("value");
+    const juce::Identifier paramType ("PARAM");
+
+    void removeTextElements (juce::XmlElement& element)
+    {
+        element.deleteAllTextElements();
+        for (auto* child : element.getChildIterator())
+            removeTextElements (*child);
+    }
+
+    /** The plain default: the range's snap of the default normalised value clamped to 0..1. */
+    float defaultPlainValue (const juce::RangedAudioParameter& parameter)
+    {
+        return parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue()));
+    }
+
+    std::vector<juce::RangedAudioParameter*> rangedParameters (juce::AudioProcessor& processor)
+    {
+        std::vector<juce::RangedAudioParameter*> result;
+        for (auto* p : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+                result.push_back (ranged);
+        return result;
+    }
+
+    /** Keeps only the first "PARAM" child for every parameter ID, and takes the ID off any other
+        child that carries one, so that the child JUCE attaches the parameter to (it takes the
+        last child of any type with that ID) is the one whose value was read and is saved again. */
+    void removeDuplicateParameterChildren (juce::ValueTree& state, juce::AudioProcessorValueTreeState& tree)
+    {
+        std::unordered_set<juce::String> seen;
+
+        for (int i = 0; i < state.getNumChildren();)
+        {
+            auto child = state.getChild (i);
+            if (child.hasProperty (idProperty))
+            {
+                const auto id = child[idProperty].toString();
+                if (tree.getParameter (id) != nullptr)
+                {
+                    if (! child.hasType (paramType))
+                    {
+                        child.removeProperty (idProperty, nullptr);
+                    }
+                    else if (! seen.insert (id).second)
+                    {
+                        state.removeChild (i, nullptr);
+                        continue;
+                    }
+                }
+            }
+            ++i;
+        }
+    }
+
+    /** The value a child gives its parameter: 0 without the attribute, the default for a value
+        that is not a finite float, otherwise the stored number (text that is no number reads 0). */
+    float storedPlainValue (const juce::ValueTree& child, const juce::RangedAudioParameter& parameter)
+    {
+        if (! child.hasProperty (valueProperty))
+            return 0.0f;
+
+        if (const auto value = InputGuard::readFiniteNumber (child[valueProperty]))
+            return (float) *value;
+
+        return defaultPlainValue (parameter);
+    }
+
+    /** The normalised value that makes the parameter read back exactly `plain` (snapped) when
+        one lies within a few steps of the direct conversion: JUCE converts plain -> normalised ->
+        plain on every set, and on a logarithmic range the direct conversion can land one float
+        step off, which would change a restored sound and the next saved state by a hair. */
+    float normalisedFor (const juce::RangedAudioParameter& parameter, float plain)
+    {
+        const auto& range = parameter.getNormalisableRange();
+        const auto snapped = range.snapToLegalValue (plain);
+        const auto direct = range.convertTo0to1 (snapped);
+
+        const auto readBack = [&parameter] (float n)
+        {
+            return parameter.convertFrom0to1 (parameter.convertTo0to1 (parameter.convertFrom0to1 (n)));
+        };
+
+        if (readBack (direct) == snapped)
+            return direct;
+
+        auto up = direct, down = direct;
+        for (int step = 0; step < 8; ++step)
+        {
+            up = std::nextafter (up, 2.0f);
+            down = std::nextafter (down, -1.0f);
+            if (up <= 1.0f && readBack (up) == snapped)
+                return up;
+            if (down >= 0.0f && readBack (down) == snapped)
+                return down;
+        }
+
+        return direct;
+    }
+} // namespace
+
+std::unique_ptr<juce::XmlElement> ProcessorState::decode (const void* data, int sizeInBytes, const juce::String& rootType)
+{
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != blobMagic)
+        return {};
+
+    const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return {};
+
+    const auto textBytes = (size_t) juce::jmin (sizeInBytes - 8, (int) length);
+    const auto* text = static_cast<const char*> (data) + 8;
+
+    if (textBytes > maxTextBytes || ! InputGuard::isValidUtf8 (text, textBytes))
+        return {};
+
+    const auto xmlText = juce::String::fromUTF8 (text, (int) textBytes);
+    if (! InputGuard::isSafeXml (xmlText, maxTextBytes))
+        return {};
+
+    auto xml = juce::parseXML (xmlText);
+    if (xml == nullptr || xml->getTagName() != rootType)
+        return {};
+
+    removeTextElements (*xml);
+    return xml;
+}
+
+void ProcessorState::encode (const juce::ValueTree& state, juce::MemoryBlock& destData)
+{
+    if (auto xml = state.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, destData);
+}
+
+int ProcessorState::readCurrentProgram (const juce::ValueTree& state, int current, int numPrograms)
+{
+    static const juce::Identifier currentProgramProperty ("currentProgram");
+
+    if (! state.hasProperty (currentProgramProperty))
+        return current;
+
+    const auto value = InputGuard::readFiniteNumber (state[currentProgramProperty]);
+    if (! value)
+        return current;
+
+    return (int) juce::jlimit (0.0, (double) (numPrograms - 1), *value);
+}
+
+void ProcessorState::restoreParameters (juce::AudioProcessorValueTreeState& tree, juce::ValueTree newState)
+{
+    const auto parameters = rangedParameters (tree.processor);
+
+    removeDuplicateParameterChildren (newState, tree);
+
+    for (auto* parameter : parameters)
+    {
+        auto child = newState.getChildWithProperty (idProperty, parameter->paramID);
+
+        if (! child.isValid())
+        {
+            juce::ValueTree param (paramType);
+            param.setProperty (idProperty, parameter->paramID, nullptr);
+            param.setProperty (valueProperty, (double) defaultPlainValue (*parameter), nullptr);
+            newState.appendChild (param, nullptr);
+        }
+        else if (child.hasProperty (valueProperty) && ! InputGuard::readFiniteNumber (child[valueProperty]))
+        {
+            child.setProperty (valueProperty, (double) defaultPlainValue (*parameter), nullptr);
+        }
+    }
+
+    // Values are taken before the hand-over: JUCE writes the current value into a child that
+    // has no "value" while it reconnects the parameters.
+    std::vector<float> normalised;
+    normalised.reserve (parameters.size());
+    for (auto* parameter : parameters)
+        normalised.push_back (normalisedFor (*parameter, storedPlainValue (newState.getChildWithProperty (idProperty, parameter->paramID), *parameter)));
+
+    tree.replaceState (newState);
+
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        parameters[i]->setValue (normalised[i]);
+        parameters[i]->sendValueChangedMessageToListeners (normalised[i]);
+    }
+}
+
+juce::ValueTree ProcessorState::writeModRoutes (const ModRouteList& routes)
+{
+    juce::ValueTree tree ("MOD_ROUTES");
+    for (const auto& route : routes)
+    {
+        juce::ValueTree child ("ROUTE");
+        child.setProperty ("src", route.sourceId, nullptr);
+        child.setProperty ("dst", route.destinationId, nullptr);
+        child.setProperty ("depth", (double) route.depth, nullptr);
+        child.setProperty ("enabled", route.enabled, nullptr);
+        tree.appendChild (child, nullptr);
+    }
+    return tree;
+}
+
+ModRouteList ProcessorState::readModRoutes (const juce::ValueTree& routesTree)
+{
+    ModRouteList routes;
+
+    for (const auto& child : routesTree)
+    {
+        if ((int) routes.size() >= maxModRoutes)
+            break;
+        if (! child.hasType ("ROUTE"))
+            continue;
+
+        ModRoute route;
+        route.sourceId = child["src"].toString();
+        route.destinationId = child["dst"].toString();
+        if (findModSourceById (route.sourceId) == nullptr || findModDestinationById (route.destinationId) == nullptr)
+            continue;
+
+        route.depth = child.hasProperty ("depth") ? (float) InputGuard::readFiniteNumber (child["depth"]).value_or (0.0) : 0.0f;
+        route.enabled = child.hasProperty ("enabled") ? (bool) child["enabled"] : true;
+        routes.push_back (route);
+    }
+
+    return routes;
+}
+
+juce::ValueTree ProcessorState::writeCustomLfos (const std::array<std::vector<LfoPoint>, 10>& points,
+                                                 const std::array<bool, 10>& active)
+{
+    juce::ValueTree tree ("LFO_CUSTOM");
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        if (points[i].empty() && ! active[i])
+            continue;
+
+        juce::ValueTree child ("LFO");
+        child.setProperty ("idx", (int) i + 1, nullptr);
+        child.setProperty ("active", active[i], nullptr);
+        child.setProperty ("points", formatPoints (points[i]), nullptr);
+        tree.appendChild (child, nullptr);
+    }
+    return tree.getNumChildren() > 0 ? tree : juce::ValueTree();
+}
+
+std::vector<ProcessorState::CustomLfo> ProcessorState::readCustomLfos (const juce::ValueTree& lfoTree)
+{
+    std::vector<CustomLfo> shapes;
+
+    for (const auto& child : lfoTree)
+    {
+        if (! child.hasType ("LFO"))
+            continue;
+
+        const auto idx = child.hasProperty ("idx") ? InputGuard::readFiniteNumber (child["idx"]).value_or (0.0) : 0.0;
+        if (idx < 1.0 || idx >= 11.0)
+            continue;
+
+        CustomLfo shape;
+        shape.index = (int) idx - 1;
+        shape.active = child.hasProperty ("active") && (bool) child["active"];
+        shape.points = parsePoints (child["points"].toString());
+        shapes.push_back (std::move (shape));
+    }
+
+    return shapes;
+}
+
+juce::String ProcessorState::formatPoints (const std::vector<LfoPoint>& points)
+{
+    juce::String text;
+    for (const auto& point : points)
+        text << juce::String (point.x, 5) << "," << juce::String (point.y, 5) << ",";
+    return text;
+}
+
+std::vector<LfoPoint> ProcessorState::parsePoints (const juce::String& text)
+{
+    juce::StringArray tokens;
+    for (int start = 0;;)
+    {
+        const auto comma = text.indexOfChar (start, ',');
+        tokens.add (text.substring (start, comma < 0 ? text.length() : comma));
+        if (comma < 0)
+            break;
+        start = comma + 1;
+    }
+
+    std::vector<LfoPoint> points;
+    for (int j = 0; j + 1 < tokens.size(); j += 2)
+    {
+        if (tokens[j].isEmpty())
+            break;
+
+        const auto x = InputGuard::readFiniteNumber (tokens[j]);
+        const auto y = InputGuard::readFiniteNumber (tokens[j + 1]);
+        if (! x || ! y)
+            continue;
+
+        points.push_back ({ juce::jlimit (0.0f, 1.0f, (float) *x), juce::jlimit (-1.0f, 1.0f, (float) *y) });
+    }
+    return points;
+}
+
+void ProcessorState::replaceChild (juce::ValueTree& state, const juce::Identifier& type, const juce::ValueTree& child)
+{
+    for (auto existing = state.getChildWithName (type); existing.isValid(); existing = state.getChildWithName (type))
+        state.removeChild (existing, nullptr);
+
+    if (child.isValid())
+        state.appendChild (child, nullptr);
+}
+} // namespace fenro

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "LfoPoint.h"
+#include "ModRoute.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace fenro
+{
+/**
+    Reading and writing the processor's state blob: JUCE's binary XML wrapper (magic "VC2!", a
+    32-bit little-endian text length, the single-line XML text, a zero byte) around the tree
+    "FENRO_SYNTH_STATE" with one "PARAM" child per parameter.
+
+    A blob comes from a host project or a preset file and is never trusted: it is checked before
+    JUCE parses it, and a refused blob changes nothing. Message thread only.
+*/
+class ProcessorState
+{
+public:
+    /** Longest XML text accepted from a blob. Our own states are a few tens of kilobytes. */
+    static constexpr size_t maxTextBytes = 2u * 1024u * 1024u;
+
+    /** Decodes and parses a blob. Returns nullptr, having parsed nothing risky, when the blob is
+        8 bytes or shorter, has the wrong magic, a length field of 0 or with its top bit set,
+        malformed UTF-8, text that fails InputGuard::isSafeXml or does not parse, or a root element
+        whose tag is not exactly `rootType`. A length beyond the data reads only what is there. */
+    static std::unique_ptr<juce::XmlElement> decode (const void* data, int sizeInBytes, const juce::String& rootType);
+
+    /** Writes `state` as a blob into `destData` (replacing its content); leaves `destData` as it
+        was when the tree cannot be turned into XML. */
+    static void encode (const juce::ValueTree& state, juce::MemoryBlock& destData);
+
+    /** The "currentProgram" of a restored tree clamped to 0..numPrograms-1, or `current` when the
+        property is absent or not a finite number. */
+    static int readCurrentProgram (const juce::ValueTree& state, int current, int numPrograms);
+
+    /** Makes `newState` the parameter tree of `tree` and sets every ranged parameter from it.
+        Before the tree is handed over: a later child carrying the same parameter "id" as an
+        earlier one is removed (JUCE would attach the parameter to the last, the reader reads the
+        first), a "value" that is "nan", "inf" or beyond float range is replaced by the parameter's
+        default, and a parameter without a child gets one holding its default. Then each parameter
+        takes its child's value (0 when the attribute is absent), snapped into its range, as a host
+        notification without a change gesture. */
+    static void restoreParameters (juce::AudioProcessorValueTreeState& tree, juce::ValueTree newState);
+
+    /** The "MOD_ROUTES" tree of a route list: one "ROUTE" child per route, in list order, with
+        "src", "dst", "depth" (the float widened to a double) and "enabled". */
+    static juce::ValueTree writeModRoutes (const ModRouteList& routes);
+
+    /** The routes a "MOD_ROUTES" tree names (an invalid tree reads as one without children):
+        children in order, stopping once maxModRoutes are held; children of another type and
+        routes whose source or destination ID matches no table row are skipped. "depth" absent,
+        "nan", "inf" or beyond float range reads 0, any other depth is kept unclamped; "enabled"
+        absent reads true. */
+    static ModRouteList readModRoutes (const juce::ValueTree& routesTree);
+
+    /** One drawn shape as stored: LFO index 0..9, its on flag and its points in stored order. */
+    struct CustomLfo
+    {
+        int index = 0;
+        bool active = false;
+        std::vector<LfoPoint> points;
+    };
+
+    /** The "LFO_CUSTOM" tree: one "LFO" child ("idx" 1..10, "active", "points") per LFO that has
+        points or its flag set; an invalid tree when there is none. */
+    static juce::ValueTree writeCustomLfos (const std::array<std::vector<LfoPoint>, 10>& points,
+                                            const std::array<bool, 10>& active);
+
+    /** The shapes an "LFO_CUSTOM" tree holds, in child order (a later entry for the same LFO
+        overrides an earlier one when applied in order). Children of another type or with "idx"
+        outside 1..10 are skipped. */
+    static std::vector<CustomLfo> readCustomLfos (const juce::ValueTree& lfoTree);
+
+    /** The points text: x and y of each point, each followed by a comma, in fixed-point notation
+        with five decimals ("0.00000,1.00000,0.50000,-0.25000,"). */
+    static juce::String formatPoints (const std::vector<LfoPoint>& points);
+
+    /** Reads a points text: split at every comma, pairs taken from the start until the first
+        empty x token; x clamped to 0..1 and y to -1..1, text that is no number reads 0, and a pair
+        holding "nan", "inf" or a number beyond float range is skipped. */
+    static std::vector<LfoPoint> parsePoints (const juce::String& text);
+
+    /** Replaces the child of type `child.getType()` in `state` (if any) by `child`, appended at
+        the end; an invalid `child` only removes. */
+    static void replaceChild (juce::ValueTree& state, const juce::Identifier& type, const juce::ValueTree& child);
+};
+} // namespace fenro

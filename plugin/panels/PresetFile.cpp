@@ -1,0 +1,143 @@
+#include "PresetFile.h"
+
+#include "InputGuard.h"
+#include "SafeFile.h"
+
+#include <cmath>
+
+namespace fenro
+{
+namespace
+{
+    const char* const presetFormat = "FENRO-SYNTH-PRESET";
+
+    juce::String quoted (const juce::String& text)
+    {
+        juce::String out ("\"");
+        out.preallocateBytes (text.getNumBytesAsUTF8() + 8);
+
+        // Characters that need no escape are copied in runs, as raw UTF-8.
+        auto runStart = text.getCharPointer();
+        for (auto p = runStart; ! p.isEmpty();)
+        {
+            const auto here = p;
+            const auto c = p.getAndAdvance();
+            const char* escape = nullptr;
+            switch (c)
+            {
+                case '"':  escape = "\\\""; break;
+                case '\\': escape = "\\\\"; break;
+                case '\b': escape = "\\b"; break;
+                case '\t': escape = "\\t"; break;
+                case '\n': escape = "\\n"; break;
+                case '\f': escape = "\\f"; break;
+                case '\r': escape = "\\r"; break;
+                default: break;
+            }
+
+            if (escape == nullptr && c >= 0x20)
+                continue;
+
+            out.appendCharPointer (runStart, here);
+            if (escape != nullptr)
+                out << escape;
+            else
+                out << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+            runStart = p;
+        }
+
+        out.appendCharPointer (runStart, text.getCharPointer().findTerminatingNull());
+        return out << "\"";
+    }
+
+    bool readFavourite (const juce::var& stored)
+    {
+        if (stored.isDouble() && ! std::isfinite ((double) stored))
+            return false; // a number that is no finite value counts as absent
+        return (bool) stored;
+    }
+
+    juce::String decodeText (const juce::MemoryBlock& data)
+    {
+        const auto* bytes = static_cast<const char*> (data.getData());
+        const auto size = data.getSize();
+
+        if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+                          || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+            return juce::String::createStringFromData (bytes, (int) size);
+
+        const size_t skip = (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes)) ? 3 : 0;
+        if (! InputGuard::isValidUtf8 (bytes + skip, size - skip))
+            return {};
+
+        return juce::String::fromUTF8 (bytes + skip, (int) (size - skip));
+    }
+} // namespace
+
+ParsedPreset parsePresetFile (const juce::File& file)
+{
+    ParsedPreset result;
+
+    if (file == juce::File() || ! file.existsAsFile())
+        return result;
+
+    juce::MemoryBlock data;
+    if (! SafeFile::readRegularFile (file, maxPresetFileBytes, data))
+        return result;
+
+    const auto text = decodeText (data);
+    if (! InputGuard::isSafeJson (text, maxPresetFileBytes))
+        return result;
+
+    const auto parsed = juce::JSON::parse (text);
+    auto* object = parsed.getDynamicObject();
+    if (object == nullptr)
+        return result;
+
+    if (object->getProperty ("format").toString() != presetFormat)
+        return result;
+
+    result.name = object->getProperty ("name").toString();
+    result.author = object->getProperty ("author").toString();
+    result.state = object->getProperty ("state").toString();
+    result.favourite = readFavourite (object->getProperty ("favourite"));
+
+    if (const auto* tags = object->getProperty ("tags").getArray())
+        for (const auto& tag : *tags)
+            result.tags.add (tag.toString());
+
+    result.valid = result.name.isNotEmpty() && result.state.isNotEmpty();
+    return result;
+}
+
+juce::String formatPresetText (const juce::String& name, const juce::String& author, const juce::StringArray& tags,
+                               bool favourite, const juce::String& stateBase64)
+{
+    const juce::String eol ("\r\n");
+    juce::String text;
+    text.preallocateBytes ((size_t) stateBase64.length() + 512);
+
+    text << "{" << eol
+         << "  \"format\": " << quoted (presetFormat) << "," << eol
+         << "  \"version\": 1," << eol
+         << "  \"name\": " << quoted (name) << "," << eol
+         << "  \"author\": " << quoted (author) << "," << eol;
+
+    if (tags.isEmpty())
+    {
+        text << "  \"tags\": []," << eol;
+    }
+    else
+    {
+        text << "  \"tags\": [" << eol;
+        for (int i = 0; i < tags.size(); ++i)
+            text << "    " << quoted (tags[i]) << (i + 1 < tags.size() ? "," : "") << eol;
+        text << "  ]," << eol;
+    }
+
+    text << "  \"favourite\": " << (favourite ? "true" : "false") << "," << eol
+         << "  \"state\": " << quoted (stateBase64) << eol
+         << "}";
+    return text;
+}
+} // namespace fenro
