@@ -514,3 +514,16 @@ TEST (CaptureControl, PreviewRestartsStopsAndFitsTheBlock)
     for (size_t i = blockSize; i < rig.output.size(); ++i)
         ASSERT_EQ (rig.output[i], 0.0f) << i;
 }
+
+TEST (CaptureControl, PreparationSizesThePreviewBuffer)
+{
+    struct Case { double sampleRate; int blockSize; int expected; };
+    const Case cases[] = { { 0.0, 256, 512 }, { 48000.0, 1024, 1024 }, { 44100.0, 512, 512 }, { 96000.0, 4096, 4096 } };
+    FenroSynthAudioProcessor processor;
+    EXPECT_EQ (processor.capturePreview.getBufferSize(), 0);
+    for (const auto& c : cases)
+    {
+        processor.prepareToPlay (c.sampleRate, c.blockSize);
+        EXPECT_EQ (processor.capturePreview.getBufferSize(), c.expected) << c.sampleRate << " / " << c.blockSize;
+    }
+}
