@@ -1,6 +1,8 @@
 #include "Benchmarks.h"
 
 #include "CaptureAnalysis.h"
+#include "CapturePreview.h"
+#include "HostBusCapture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,5 +39,34 @@ void benchCaptureAnalysis()
     for (const double seconds : { 2.0, 10.0 })
         std::printf ("capture analysis of a %.0f s recording @48k: %.1f ms\n", seconds,
                      captureAnalysisMilliseconds (seconds, 48000.0, 5));
+}
+/** The two audio-thread capture stages on 512-sample stereo blocks @48k: the preview of a
+    44.1 kHz sound (Lagrange resampling, added to both channels) and the bus recording (mean of
+    two channels). */
+void benchCaptureStages()
+{
+    constexpr int blockSize = 512, blocks = 2000;
+    juce::AudioBuffer<float> block (2, blockSize);
+    block.clear();
+
+    CapturePreview preview;
+    preview.prepare (blockSize);
+    juce::AudioBuffer<float> sound (1, 441000);
+    for (int i = 0; i < sound.getNumSamples(); ++i)
+        sound.setSample (0, i, 0.5f * std::sin (0.1f * static_cast<float> (i % 6283)));
+    preview.store (sound, 44100.0);
+    preview.start();
+    auto start = std::chrono::steady_clock::now();
+    for (int b = 0; b < blocks; ++b)
+        preview.process (block, 48000.0);
+    std::printf ("preview stage: %.2f ns/sample\n", std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() * 1e9 / (blocks * blockSize));
+
+    HostBusCapture bus;
+    bus.arm (blocks * blockSize, 48000.0);
+    start = std::chrono::steady_clock::now();
+    for (int b = 0; b < blocks; ++b)
+        bus.record (block, 0, 2);
+    std::printf ("bus recording stage: %.2f ns/sample (checksum %.3g)\n",
+                 std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() * 1e9 / (blocks * blockSize), (double) block.getSample (0, 100));
 }
 } // namespace fenro::bench

@@ -23,6 +23,7 @@ int main()
     benchDirectTransform();
     benchReaders();
     benchCaptureAnalysis();
+    benchCaptureStages();
     benchStateAndPresets (processor);
     benchEffects();
     return 0;

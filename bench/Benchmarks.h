@@ -17,6 +17,7 @@ void benchBankBuild();
 void benchDirectTransform();
 void benchReaders();
 void benchCaptureAnalysis();
+void benchCaptureStages();
 void benchStateAndPresets (FenroSynthAudioProcessor& processor);
 void benchEffects();
 } // namespace fenro::bench

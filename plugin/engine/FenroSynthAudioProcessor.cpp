@@ -1,5 +1,6 @@
 #include "FenroSynthAudioProcessor.h"
 
+#include "CaptureLimits.h"
 #include "FactoryPreset.h"
 #include "MipMapBuilder.h"
 #include "OutputStage.h"
@@ -101,6 +102,9 @@ void FenroSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     keyboardMidi.ensureSize (1024);
     uiMidiTaken.ensureSize (1024);
     transposer.prepare();
+
+    capturePreview.prepare (samplesPerBlock);
+    hostBusCapture.abandonIfRateChanged (sampleRate);
 }
 
 void FenroSynthAudioProcessor::releaseResources() {}
@@ -281,6 +285,9 @@ void FenroSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
 
+    if (hostBusCapture.getState() == HostBusCapture::recording)
+        recordCaptureInput (buffer);
+
     buffer.clear();
 
     snapshotVoiceParameters();
@@ -296,6 +303,8 @@ void FenroSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     updateVoiceCount();
 
     synth.renderNextBlock (buffer, runArpeggiator (midi, numSamples), 0, numSamples);
+
+    capturePreview.process (buffer, getSampleRate());
 
     runEffects (buffer);
 
@@ -469,3 +478,115 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new fenro::FenroSynthAudioProcessor();
 }
+
+//==============================================================================
+namespace fenro
+{
+void FenroSynthAudioProcessor::recordCaptureInput (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    int firstChannel = 0, numChannels = 0;
+    if (getBusCount (true) > 0)
+    {
+        numChannels = getChannelCountOfBus (true, 0);
+        firstChannel = getChannelIndexInProcessBlockBuffer (true, 0, 0);
+        numChannels = juce::jlimit (0, juce::jmax (0, buffer.getNumChannels() - firstChannel), numChannels);
+    }
+    hostBusCapture.record (buffer, firstChannel, numChannels);
+}
+
+bool FenroSynthAudioProcessor::armHostBusCapture()
+{
+    if (hostBusCapture.getState() != HostBusCapture::idle)
+        return false;
+    if (getBusCount (true) < 1 || getChannelCountOfBus (true, 0) < 1)
+        return false;
+
+    const auto rate = getSampleRate();
+    const auto seconds = ParameterValue (apvts, "captureDuration").get();
+    const auto wanted = std::ceil (static_cast<double> (seconds) * rate);
+    const auto limit = captureSampleLimit (rate);
+    const auto length = wanted < static_cast<double> (limit) ? juce::jmax (1, static_cast<int> (wanted)) : limit;
+    return hostBusCapture.arm (length, rate);
+}
+
+bool FenroSynthAudioProcessor::finishHostBusCapture()
+{
+    juce::AudioBuffer<float> recording;
+    double rate = 0.0;
+    if (! hostBusCapture.take (recording, rate))
+        return false;
+
+    analyseAndStoreCapture (recording, rate);
+    return true;
+}
+
+bool FenroSynthAudioProcessor::startMicrophoneCapture()
+{
+    if (! audioInputCapture.start (ParameterValue (apvts, "captureDuration").get()))
+        return false;
+
+    audioInputCapture.setInputGain (juce::jlimit (0.0f, 2.0f, ParameterValue (apvts, "captureInputGain").get()));
+    audioInputCapture.setNoiseGateDb (ParameterValue (apvts, "captureNoiseGate").get());
+    audioInputCapture.armRecording();
+    return true;
+}
+
+bool FenroSynthAudioProcessor::pollCaptureResult()
+{
+    if (finishHostBusCapture())
+        return true;
+    if (audioInputCapture.getRecordState() != AudioInputCapture::finished)
+        return false;
+
+    const auto recording = audioInputCapture.takeRecording();
+    analyseAndStoreCapture (recording, audioInputCapture.getSampleRate());
+    audioInputCapture.clearRecording();
+    return true;
+}
+
+void FenroSynthAudioProcessor::analyseAndStoreCapture (const juce::AudioBuffer<float>& buffer, double sampleRate)
+{
+    const auto limit = captureSampleLimit (sampleRate);
+    if (buffer.getNumSamples() > limit)
+    {
+        juce::AudioBuffer<float> head (buffer.getNumChannels(), limit);
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            head.copyFrom (c, 0, buffer, c, 0, limit);
+        analyseAndStoreCapture (head, sampleRate);
+        return;
+    }
+
+    captureAnalysis.analyseCapture (buffer, sampleRate);
+    capturePreview.stop();
+    storeCapturedAudio (buffer, sampleRate);
+}
+
+void FenroSynthAudioProcessor::storeCapturedAudio (const juce::AudioBuffer<float>& buffer, double sampleRate)
+{
+    capturePreview.store (buffer, sampleRate);
+    if (captureAnalysis.hasWavetable())
+        switchCaptureLayerOn();
+}
+
+void FenroSynthAudioProcessor::switchCaptureLayerOn()
+{
+    // As a user edit: the value and its listeners (the tree's raw value among them), no gesture.
+    const auto raise = [this] (const char* id, float below, float value)
+    {
+        if (auto* parameter = apvts.getParameter (id))
+        {
+            if (! (parameter->getValue() >= below))
+            {
+                parameter->setValue (value);
+                parameter->sendValueChangedMessageToListeners (value);
+            }
+        }
+    };
+    raise ("captureEnabled", 0.5f, 1.0f);
+    raise ("captureLevel", 0.05f, 0.7f);
+}
+
+bool FenroSynthAudioProcessor::startCapturePreview() { return capturePreview.start(); }
+
+void FenroSynthAudioProcessor::stopCapturePreview() { capturePreview.stop(); }
+} // namespace fenro

@@ -3,11 +3,13 @@
 #include "ArpeggiatorState.h"
 #include "AudioInputCapture.h"
 #include "CaptureAnalysis.h"
+#include "CapturePreview.h"
 #include "CompiledModRoutes.h"
 #include "CustomLfoShape.h"
 #include "DelayLine.h"
 #include "FxRack.h"
 #include "FxRackParameters.h"
+#include "HostBusCapture.h"
 #include "LFO.h"
 #include "LfoPoint.h"
 #include "ModRoute.h"
@@ -71,6 +73,41 @@ public:
 
     /** Number of voices the synthesiser holds right now (16, or 1 in mono). */
     int getNumVoices() const noexcept { return synth.getNumVoices(); }
+
+    //==============================================================================
+    /** Arms a recording of the "Capture Input" bus for "captureDuration" seconds at the current
+        rate (at least 1 sample, at most 10 s at a believable rate). False, changing nothing,
+        while a bus recording is armed or waits to be taken, or when the bus has no channels
+        (disabled or absent). Message thread. */
+    bool armHostBusCapture();
+
+    /** Takes a complete bus recording, analyses it and stores it (the preview stops). False
+        unless a complete recording waited. Message thread. */
+    bool finishHostBusCapture();
+
+    /** Opens the default input for a "captureDuration" recording, applies "captureInputGain"
+        and "captureNoiseGate" and arms it. False when no input device opens. Message thread. */
+    bool startMicrophoneCapture();
+
+    /** Takes, analyses and stores a finished recording: the bus first, then the microphone.
+        True when one was taken. Message thread (the editor's timer). */
+    bool pollCaptureResult();
+
+    /** Stores a copy of `buffer` (recorded at sampleRate) in the next capture slot and publishes
+        it for the preview; when the last analysis produced a wavetable, switches
+        "captureEnabled" on and raises "captureLevel" to 0.7 when it is below 0.05. The caller
+        stops the preview first. Message thread. */
+    void storeCapturedAudio (const juce::AudioBuffer<float>& buffer, double sampleRate);
+
+    /** Analyses `buffer` (its first 10 s at most), stops the preview and stores the sound.
+        Message thread. */
+    void analyseAndStoreCapture (const juce::AudioBuffer<float>& buffer, double sampleRate);
+
+    /** Plays the stored capture from its start; false when nothing is stored. Message thread. */
+    bool startCapturePreview();
+
+    /** Stops the preview. Message thread. */
+    void stopCapturePreview();
 
     //==============================================================================
     /** Parameter IDs of LFO n (1..10): "lfo<n>Rate", "Shape", "Phase", "Sync"; "" for other n. */
@@ -204,6 +241,14 @@ public:
     /** The microphone recorder on its own audio device (closed until a recording starts). */
     AudioInputCapture audioInputCapture;
 
+    /** The three stored captures and their preview, resampled to the device rate and added
+        after the voices. Stored on the message thread, played on the audio thread. */
+    CapturePreview capturePreview;
+
+    /** The "Capture Input" bus recording: armed and taken on the message thread, filled by the
+        audio thread before the block is cleared. */
+    HostBusCapture hostBusCapture;
+
     /** Largest |sample| of the last finished block over all channels. Written by the audio
         thread, read by the editor's meter (release/acquire). */
     std::atomic<float> outputPeak { 0.0f };
@@ -235,6 +280,8 @@ private:
     void updateVoiceCount();
     juce::MidiBuffer& runArpeggiator (juce::MidiBuffer& midi, int numSamples) noexcept;
     void runEffects (juce::AudioBuffer<float>& buffer) noexcept;
+    void recordCaptureInput (const juce::AudioBuffer<float>& buffer) noexcept;
+    void switchCaptureLayerOn();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FenroSynthAudioProcessor)
 };
