@@ -4,10 +4,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
-int main()
+/** With the argument "voices" only the voice patches run (quick enough for a profiler);
+    "voices a", "voices b" or "voices c" runs just that patch. */
+int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juceInit;
+
+    if (argc > 1 && std::strcmp (argv[1], "voices") == 0)
+    {
+        fenro::bench::benchVoicePatches (argc > 2 ? argv[2][0] - 'a' : -1);
+        return 0;
+    }
 
     const auto constructStart = std::chrono::steady_clock::now();
     fenro::FenroSynthAudioProcessor processor;

@@ -67,12 +67,15 @@ void printResult (const char* name, const RenderResult& result)
 
 /** The three voice patches: the default patch, the heaviest oscillator and filter load, and
     mono play with glide. One core, 48 kHz, 512-sample blocks. */
-void benchVoicePatches()
+void benchVoicePatches (int only)
 {
+    const bool all = only < 0 || only > 2;
+    if (all || only == 0)
     {
         fenro::FenroSynthAudioProcessor processor;
         printResult ("default patch, 16-note chord @48k", renderChord (processor, 48000.0, 512, 16, 10.0));
     }
+    if (all || only == 1)
     {
         fenro::FenroSynthAudioProcessor processor;
         for (const char* level : { "oscALevel", "oscBLevel", "oscCLevel" })
@@ -84,6 +87,7 @@ void benchVoicePatches()
         printResult ("heavy patch, 16 notes x 48 readers, both filters 24 dB @48k",
                      renderChord (processor, 48000.0, 512, 16, 2.0));
     }
+    if (all || only == 2)
     {
         fenro::FenroSynthAudioProcessor processor;
         setParameter (processor, "voiceMono", 1.0f);

@@ -9,7 +9,8 @@ class FenroSynthAudioProcessor;
 
 namespace fenro::bench
 {
-void benchVoicePatches();
+/** Runs the voice patches; `only` 0, 1 or 2 runs just that one (a, b, c), any other value all. */
+void benchVoicePatches (int only = -1);
 void benchUnisonWarps();
 void benchFilters();
 void benchModulation();

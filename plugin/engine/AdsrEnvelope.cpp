@@ -100,6 +100,13 @@ int AdsrEnvelope::adsrRender (float* out, int numSamples) noexcept
 
     for (int k = 0; k < numSamples; ++k)
     {
+        // Sustain holds its level until a note-off: the rest of the block is that level.
+        if (state == sustain)
+        {
+            value = sustainLevel;
+            std::fill (out + k, out + numSamples, value);
+            return numSamples;
+        }
         out[k] = adsrNextSample();
         if (state == idle)
             return k + 1;

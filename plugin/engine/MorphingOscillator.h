@@ -136,18 +136,39 @@ private:
     void renderWith (int kind, const float* s0, const float* s1, float fraction, float* left, float* right,
                      float gainLeft, float gainRight, const float* phaseOffsets, int numSamples) noexcept
     {
+        if (phaseOffsets == nullptr)
+            renderWith<crossfade, false> (kind, s0, s1, fraction, left, right, gainLeft, gainRight, nullptr, numSamples);
+        else
+            renderWith<crossfade, true> (kind, s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples);
+    }
+
+    template <bool crossfade, bool offsets>
+    void renderWith (int kind, const float* s0, const float* s1, float fraction, float* left, float* right,
+                     float gainLeft, float gainRight, const float* phaseOffsets, int numSamples) noexcept
+    {
         switch (kind)
         {
-            case bend:   renderLoop<bend, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
-            case pwm:    renderLoop<pwm, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
-            case sync:   renderLoop<sync, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
-            case mirror: renderLoop<mirror, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
-            case fold:   renderLoop<fold, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
-            default:     renderLoop<off, crossfade> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            case bend:   renderLoop<bend, crossfade, offsets> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            case pwm:    renderLoop<pwm, crossfade, offsets> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            case sync:   renderLoop<sync, crossfade, offsets> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            case mirror: renderLoop<mirror, crossfade, offsets> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            case fold:   renderLoop<fold, crossfade, offsets> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
+            default:     renderLoop<off, crossfade, offsets> (s0, s1, fraction, left, right, gainLeft, gainRight, phaseOffsets, numSamples); break;
         }
     }
 
-    template <int mode, bool crossfade>
+    /** Linear interpolation at cycle index i, fraction t, in one frame or crossfaded between two. */
+    template <bool crossfade>
+    static float readAt (const float* s0, const float* s1, float fraction, int i, float t) noexcept
+    {
+        const float r0 = s0[i] + (s0[i + 1] - s0[i]) * t;
+        if (! crossfade)
+            return r0;
+        const float r1 = s1[i] + (s1[i + 1] - s1[i]) * t;
+        return r0 + (r1 - r0) * fraction;
+    }
+
+    template <int mode, bool crossfade, bool offsets>
     void renderLoop (const float* s0, const float* s1, float fraction, float* left, float* right, float gainLeft,
                      float gainRight, const float* phaseOffsets, int numSamples) noexcept
     {
@@ -161,13 +182,31 @@ private:
         // Phase and increment live in locals: the output stores cannot alias them.
         float ph = phase;
         const float inc = increment;
-        for (int k = 0; k < numSamples; ++k)
+        for (int k = 0; k < numSamples;)
         {
+            if constexpr (mode == off && ! offsets)
+            {
+                // Unwarped and unmodulated: the read position is the phase itself, and for as
+                // many samples as cannot reach a wrap the phase just adds its increment, with no
+                // wrap test and no index clamp (the phase stays below 2048).
+                const int run = k + advancesWithoutWrap (ph, inc, numSamples - k);
+                for (; k < run; ++k)
+                {
+                    const int i = static_cast<int> (ph);
+                    const float s = readAt<crossfade> (s0, s1, fraction, i, ph - static_cast<float> (i));
+                    left[k] += gainLeft * s;
+                    right[k] += gainRight * s;
+                    ph += inc;
+                }
+                if (k == numSamples)
+                    break;
+            }
+
             float position = ph;
-            if (mode != off || phaseOffsets != nullptr)
+            if (mode != off || offsets)
             {
                 const float p = warpWith<mode> (ph / cycle, g, e, w);
-                const float q = phaseOffsets != nullptr ? p + phaseOffsets[k] : p;
+                const float q = offsets ? p + phaseOffsets[k] : p;
                 position = (q - floorOf (q)) * cycle;
                 if (! (position >= 0.0f))
                     position = 0.0f;
@@ -178,14 +217,7 @@ private:
             int i = static_cast<int> (position);
             if (i > cycleLength - 1)
                 i = cycleLength - 1;
-            const float t = position - static_cast<float> (i);
-            const float r0 = s0[i] + (s0[i + 1] - s0[i]) * t;
-            float s = r0;
-            if (crossfade)
-            {
-                const float r1 = s1[i] + (s1[i + 1] - s1[i]) * t;
-                s = r0 + (r1 - r0) * fraction;
-            }
+            const float s = readAt<crossfade> (s0, s1, fraction, i, position - static_cast<float> (i));
             left[k] += gainLeft * s;
             right[k] += gainRight * s;
 
@@ -200,6 +232,7 @@ private:
                 advance();
                 ph = phase;
             }
+            ++k;
         }
         phase = ph;
     }

@@ -48,6 +48,27 @@ struct OscillatorPhase
         phase = (p >= 0.0f && p < static_cast<float> (cycleLength)) ? p : wrap (p);
     }
 
+    /** How many of the next numSamples advances from phase p by increment inc (samples of
+        the cycle) are sure to stay inside 0..2048 without wrapping, counting float rounding
+        (a margin of one sample). 0 when p lies outside the cycle or inc is not finite. Readers
+        run that many samples without the wrap test; the phases they reach are the same. */
+    static int advancesWithoutWrap (float p, float inc, int numSamples) noexcept
+    {
+        constexpr double cycle = static_cast<double> (cycleLength);
+        if (! (p >= 0.0f && static_cast<double> (p) < cycle) || numSamples <= 0)
+            return 0;
+        double room = 0.0;
+        if (inc > 0.0f)
+            room = (cycle - 1.0 - static_cast<double> (p)) / static_cast<double> (inc);
+        else if (inc < 0.0f)
+            room = (static_cast<double> (p) - 1.0) / -static_cast<double> (inc);
+        else if (inc == 0.0f)
+            return numSamples;
+        if (! (room > 0.0))
+            return 0;
+        return room >= static_cast<double> (numSamples) ? numSamples : static_cast<int> (room);
+    }
+
 private:
     static float wrap (float p) noexcept;
 };

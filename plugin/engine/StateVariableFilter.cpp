@@ -120,37 +120,55 @@ void StateVariableFilter::svfProcessBlock (float* samples, int numSamples) noexc
         lastResonance = r;
     }
 
+    switch (mode)
+    {
+        case highPass: steadyBlock<highPass> (samples + n, numSamples - n); break;
+        case bandPass: steadyBlock<bandPass> (samples + n, numSamples - n); break;
+        case notch:    steadyBlock<notch> (samples + n, numSamples - n); break;
+        default:       steadyBlock<lowPass> (samples + n, numSamples - n); break;
+    }
+}
+
+template <int outputMode>
+void StateVariableFilter::steadyBlock (float* samples, int numSamples) noexcept
+{
     // The same two-integrator update written as a 2 x 2 state-space step: both new states are
     // sums of products of the old states and the input, which shortens the chain of dependent
     // operations per sample. Outputs come from the old states:
     //   band = a1 s1 - a2 s2 + a2 x,  low = a2 s1 + (1 - a3) s2 + a3 x,
     //   s1' = 2 band - s1,            s2' = 2 low - s2.
+    // The mode is a template argument, so each loop computes only the output it returns.
     // Locals throughout: the sample stores cannot alias the coefficients then.
     auto s1 = ic1eq, s2 = ic2eq;
-    const auto m = mode;
     const auto c1 = a1, c2 = a2, c3 = a3, damping = k;
     const auto b11 = 2.0f * c1 - 1.0f, b12 = -2.0f * c2, b1x = 2.0f * c2;
     const auto b21 = 2.0f * c2, b22 = 1.0f - 2.0f * c3, b2x = 2.0f * c3;
     const auto l2 = 1.0f - c3;
-    for (; n < numSamples; ++n)
+    for (int n = 0; n < numSamples; ++n)
     {
         const auto x = samples[n];
-        const auto band = c1 * s1 - c2 * s2 + c2 * x;
-        const auto low = c2 * s1 + l2 * s2 + c3 * x;
+        float out = 0.0f;
+        if constexpr (outputMode == lowPass)
+        {
+            out = c2 * s1 + l2 * s2 + c3 * x;
+        }
+        else
+        {
+            const auto band = c1 * s1 - c2 * s2 + c2 * x;
+            if constexpr (outputMode == highPass)
+                out = x - damping * band - (c2 * s1 + l2 * s2 + c3 * x);
+            else if constexpr (outputMode == bandPass)
+                out = band;
+            else
+                out = x - damping * band;
+        }
         const auto next1 = b11 * s1 + (b12 * s2 + b1x * x);
         const auto next2 = b22 * s2 + (b21 * s1 + b2x * x);
         s1 = next1;
         s2 = next2;
         if (! std::isfinite (s1 + s2))
             s1 = s2 = 0.0f;
-
-        switch (m)
-        {
-            case highPass: samples[n] = x - damping * band - low; break;
-            case bandPass: samples[n] = band; break;
-            case notch:    samples[n] = x - damping * band; break;
-            default:       samples[n] = low; break;
-        }
+        samples[n] = out;
     }
     ic1eq = s1;
     ic2eq = s2;

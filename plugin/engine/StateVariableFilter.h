@@ -68,6 +68,10 @@ public:
     float getK() const noexcept { return k; }
 
 private:
+    /** The block loop for one output mode, once no glide moves (coefficients held). */
+    template <int outputMode>
+    void steadyBlock (float* samples, int numSamples) noexcept;
+
     double sampleRate = 44100.0;
     int32_t mode = lowPass;
     float ic1eq = 0.0f;
