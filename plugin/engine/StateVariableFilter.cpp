@@ -132,11 +132,13 @@ void StateVariableFilter::svfProcessBlock (float* samples, int numSamples) noexc
 template <int outputMode>
 void StateVariableFilter::steadyBlock (float* samples, int numSamples) noexcept
 {
-    // The same two-integrator update written as a 2 x 2 state-space step: both new states are
-    // sums of products of the old states and the input, which shortens the chain of dependent
-    // operations per sample. Outputs come from the old states:
+    // The same two-integrator update written as a 2 x 2 state-space step s' = A s + b x:
     //   band = a1 s1 - a2 s2 + a2 x,  low = a2 s1 + (1 - a3) s2 + a3 x,
-    //   s1' = 2 band - s1,            s2' = 2 low - s2.
+    //   s1' = 2 band - s1,            s2' = 2 low - s2,
+    // with the outputs taken from the old states. The loop runs two samples per pass: the
+    // state two samples on comes straight from s, s'' = A^2 s + A b x0 + b x1 (block
+    // state-space form), so the chain of dependent operations per sample is half as long;
+    // the state in between, needed for the second output, is computed beside it.
     // The mode is a template argument, so each loop computes only the output it returns.
     // Locals throughout: the sample stores cannot alias the coefficients then.
     auto s1 = ic1eq, s2 = ic2eq;
@@ -144,31 +146,66 @@ void StateVariableFilter::steadyBlock (float* samples, int numSamples) noexcept
     const auto b11 = 2.0f * c1 - 1.0f, b12 = -2.0f * c2, b1x = 2.0f * c2;
     const auto b21 = 2.0f * c2, b22 = 1.0f - 2.0f * c3, b2x = 2.0f * c3;
     const auto l2 = 1.0f - c3;
-    for (int n = 0; n < numSamples; ++n)
+
+    // A^2 and A b, formed in double and rounded once.
+    const double d11 = b11, d12 = b12, d21 = b21, d22 = b22, d1x = b1x, d2x = b2x;
+    const auto q11 = static_cast<float> (d11 * d11 + d12 * d21), q12 = static_cast<float> (d11 * d12 + d12 * d22);
+    const auto q21 = static_cast<float> (d21 * d11 + d22 * d21), q22 = static_cast<float> (d21 * d12 + d22 * d22);
+    const auto p1 = static_cast<float> (d11 * d1x + d12 * d2x), p2 = static_cast<float> (d21 * d1x + d22 * d2x);
+
+    const auto output = [&] (float x, float t1, float t2) noexcept
     {
-        const auto x = samples[n];
-        float out = 0.0f;
         if constexpr (outputMode == lowPass)
-        {
-            out = c2 * s1 + l2 * s2 + c3 * x;
-        }
+            return c2 * t1 + l2 * t2 + c3 * x;
+        const auto band = c1 * t1 - c2 * t2 + c2 * x;
+        if constexpr (outputMode == highPass)
+            return x - damping * band - (c2 * t1 + l2 * t2 + c3 * x);
+        else if constexpr (outputMode == bandPass)
+            return band;
         else
-        {
-            const auto band = c1 * s1 - c2 * s2 + c2 * x;
-            if constexpr (outputMode == highPass)
-                out = x - damping * band - (c2 * s1 + l2 * s2 + c3 * x);
-            else if constexpr (outputMode == bandPass)
-                out = band;
-            else
-                out = x - damping * band;
-        }
+            return x - damping * band;
+    };
+
+    // One sample: a state that stops being finite restarts from silence.
+    const auto step = [&] (float x) noexcept
+    {
         const auto next1 = b11 * s1 + (b12 * s2 + b1x * x);
         const auto next2 = b22 * s2 + (b21 * s1 + b2x * x);
         s1 = next1;
         s2 = next2;
         if (! std::isfinite (s1 + s2))
             s1 = s2 = 0.0f;
-        samples[n] = out;
+    };
+
+    int n = 0;
+    for (; n + 1 < numSamples; n += 2)
+    {
+        const auto x0 = samples[n], x1 = samples[n + 1];
+        const auto m1 = b11 * s1 + (b12 * s2 + b1x * x0);
+        const auto m2 = b22 * s2 + (b21 * s1 + b2x * x0);
+        const auto t1 = (q11 * s1 + q12 * s2) + (p1 * x0 + b1x * x1);
+        const auto t2 = (q21 * s1 + q22 * s2) + (p2 * x0 + b2x * x1);
+        if (std::isfinite (m1 + m2 + t1 + t2))
+        {
+            samples[n] = output (x0, s1, s2);
+            samples[n + 1] = output (x1, m1, m2);
+            s1 = t1;
+            s2 = t2;
+        }
+        else
+        {
+            // Non-finite input or state: sample by sample, so the restart lands where it belongs.
+            samples[n] = output (x0, s1, s2);
+            step (x0);
+            samples[n + 1] = output (x1, s1, s2);
+            step (x1);
+        }
+    }
+    if (n < numSamples)
+    {
+        const auto x = samples[n];
+        samples[n] = output (x, s1, s2);
+        step (x);
     }
     ic1eq = s1;
     ic2eq = s2;
