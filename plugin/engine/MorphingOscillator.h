@@ -189,14 +189,28 @@ private:
                 // Unwarped and unmodulated: the read position is the phase itself, and for as
                 // many samples as cannot reach a wrap the phase just adds its increment, with no
                 // wrap test and no index clamp (the phase stays below 2048).
+                // The reads go to a small buffer first and are panned into the outputs by a
+                // second loop the compiler can vectorise (the same products and sums).
                 const int run = k + advancesWithoutWrap (ph, inc, numSamples - k);
-                for (; k < run; ++k)
+                while (k < run)
                 {
-                    const int i = static_cast<int> (ph);
-                    const float s = readAt<crossfade> (s0, s1, fraction, i, ph - static_cast<float> (i));
-                    left[k] += gainLeft * s;
-                    right[k] += gainRight * s;
-                    ph += inc;
+                    constexpr int stretch = 64;
+                    const int m = run - k < stretch ? run - k : stretch;
+                    float read[stretch];
+                    for (int j = 0; j < m; ++j)
+                    {
+                        const int i = static_cast<int> (ph);
+                        read[j] = readAt<crossfade> (s0, s1, fraction, i, ph - static_cast<float> (i));
+                        ph += inc;
+                    }
+                    float* const l = left + k;
+                    float* const r = right + k;
+                    for (int j = 0; j < m; ++j)
+                    {
+                        l[j] += gainLeft * read[j];
+                        r[j] += gainRight * read[j];
+                    }
+                    k += m;
                 }
                 if (k == numSamples)
                     break;

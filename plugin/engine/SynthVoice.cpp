@@ -587,14 +587,22 @@ void SynthVoice::renderSamples (float* left, float* right, int numSamples) noexc
     float bL[chunkLength], bR[chunkLength], aL[chunkLength], aR[chunkLength], cL[chunkLength], cR[chunkLength];
     float fmOffsets[chunkLength], subSamples[chunkLength];
 
+    // A silent layer mixes in this chunk of zeros instead of a buffer cleared per chunk.
+    static constexpr float zeros[chunkLength] {};
+    const float* const inAL = runA ? aL : zeros;
+    const float* const inAR = runA ? aR : zeros;
+    const float* const inBL = runB ? bL : zeros;
+    const float* const inBR = runB ? bR : zeros;
+    const float* const inCL = runC ? cL : zeros;
+    const float* const inCR = runC ? cR : zeros;
+    const float* const inSub = runSub ? subSamples : zeros;
+
     for (int done = 0; done < numSamples;)
     {
         const int length = std::min (chunkLength, numSamples - done);
 
         if (runB)
             oscB.unison.renderBlock (bL, bR, nullptr, length);
-        else
-            std::fill (bL, bL + length, 0.0f), std::fill (bR, bR + length, 0.0f);
 
         if (runA)
         {
@@ -604,19 +612,15 @@ void SynthVoice::renderSamples (float* left, float* right, int numSamples) noexc
                     fmOffsets[k] = (bL[k] + bR[k]) * 0.5f * 2.0f * fmDepth;
             oscA.unison.renderBlock (aL, aR, fmOn ? fmOffsets : nullptr, length);
         }
-        else
-        {
-            std::fill (aL, aL + length, 0.0f), std::fill (aR, aR + length, 0.0f);
-        }
 
         if (runC)
             oscC.unison.renderBlock (cL, cR, nullptr, length);
-        else
-            std::fill (cL, cL + length, 0.0f), std::fill (cR, cR + length, 0.0f);
 
-        std::fill (subSamples, subSamples + length, 0.0f);
         if (runSub)
+        {
+            std::fill (subSamples, subSamples + length, 0.0f);
             subOscillator.renderAdd (subSamples, 1.0f, nullptr, 0.0f, length);
+        }
 
         float mid[chunkLength], side[chunkLength], gain[chunkLength];
         const bool rampsSteady = ! (oscA.levelRamp.isSmoothing() || oscB.levelRamp.isSmoothing()
@@ -631,16 +635,16 @@ void SynthVoice::renderSamples (float* left, float* right, int numSamples) noexc
             const float ls = subLevelRamp.getTargetValue();
             for (int k = 0; k < length; ++k)
             {
-                const float base = subSamples[k] * ls;
-                const float l = 0.0f + base + (aL[k] * la + bL[k] * lb + cL[k] * lc);
-                const float r = 0.0f + base + (aR[k] * la + bR[k] * lb + cR[k] * lc);
+                const float base = inSub[k] * ls;
+                const float l = 0.0f + base + (inAL[k] * la + inBL[k] * lb + inCL[k] * lc);
+                const float r = 0.0f + base + (inAR[k] * la + inBR[k] * lb + inCR[k] * lc);
                 mid[k] = (l + r) * 0.5f;
                 side[k] = (l - r) * 0.5f;
             }
         }
         else
         {
-            mixSources (aL, aR, bL, bR, cL, cR, subSamples, runNoise, runCapture, granular, mid, side, length);
+            mixSources (inAL, inAR, inBL, inBR, inCL, inCR, inSub, runNoise, runCapture, granular, mid, side, length);
         }
 
         // Only the mid is filtered; the side (the oscillators' stereo spread) bypasses the filters.
