@@ -39,7 +39,9 @@ namespace
         const double cycle = static_cast<double> (cycleLength);
         double p = static_cast<double> (reader.phase) + static_cast<double> (reader.increment) * numSamples;
         p -= std::floor (p / cycle) * cycle;
-        reader.phase = (p >= 0.0 && p < cycle) ? static_cast<float> (p) : 0.0f;
+        // A phase just below the cycle end can round up to 2048 in float: that is phase 0.
+        const float next = static_cast<float> (p);
+        reader.phase = (next >= 0.0f && next < static_cast<float> (cycleLength)) ? next : 0.0f;
     }
 
     /** Advances the readers a silent unison oscillator would have advanced while rendering. */

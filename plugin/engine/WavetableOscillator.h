@@ -36,6 +36,20 @@ struct WavetableOscillator : OscillatorPhase
         const float inc = increment;
         for (int k = 0; k < numSamples; ++k)
         {
+            // Between wraps the phase just adds its increment: no wrap test for those samples.
+            const int run = k + advancesWithoutWrap (ph, inc, numSamples - k);
+            for (; k < run; ++k)
+            {
+                const int i = static_cast<int> (ph);
+                const float v = s[i] + (s[i + 1] - s[i]) * (ph - static_cast<float> (i));
+                out[k] += gain * v;
+                if (right != nullptr)
+                    right[k] += gainRight * v;
+                ph += inc;
+            }
+            if (k == numSamples)
+                break;
+
             // The phase always lies in 0 <= phase < 2048, so no clamp is needed before the read.
             const int i = static_cast<int> (ph);
             const float v = s[i] + (s[i + 1] - s[i]) * (ph - static_cast<float> (i));
