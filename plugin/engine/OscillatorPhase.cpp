@@ -15,7 +15,11 @@ namespace
 
 float OscillatorPhase::wrap (float p) noexcept
 {
-    if (p >= cycle)
+    // Less than one cycle past the end, fmod is a plain subtraction (exact for p in 2048..4096),
+    // so the usual wrap of a reader costs no library call.
+    if (p >= cycle && p < 2.0f * cycle)
+        p -= cycle;
+    else if (p >= cycle)
         p = std::fmod (p, cycle);               // +inf gives NaN, caught below
     else if (p < 0.0f)
         p = std::fmod (p, cycle) + cycle;       // -0.0001 + 2048 may round to 2048, caught below
