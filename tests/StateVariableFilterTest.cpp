@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -164,4 +166,57 @@ TEST (StateVariableFilter, RecoversFromNonFiniteInput)
     EXPECT_EQ (stage.getResonanceTarget(), 0.5f);
     stage.svfSetCutoff (inf);
     EXPECT_EQ (stage.getCutoffTarget(), 19845.0f);
+}
+
+// The block path (two samples per pass once the glides have settled) against the per-sample
+// path: every mode, odd and even block lengths, and a non-finite input landing on either sample
+// of a pair, which must restart the stage at that very sample.
+TEST (StateVariableFilter, BlockPathMatchesPerSamplePath)
+{
+    struct Case { const char* name; int blockLength; int badAt; float bad; };
+    const Case cases[] = {
+        { "even blocks", 64, -1, 0.0f },
+        { "odd blocks", 37, -1, 0.0f },
+        { "single-sample blocks", 1, -1, 0.0f },
+        { "NaN on the first sample of a pair", 64, 300, std::numeric_limits<float>::quiet_NaN() },
+        { "infinity on the second sample of a pair", 64, 301, std::numeric_limits<float>::infinity() },
+        { "NaN as the odd last sample of a block", 37, 37 * 8 + 36, std::numeric_limits<float>::quiet_NaN() },
+    };
+
+    for (const auto& c : cases)
+        for (int mode = 0; mode < 4; ++mode)
+        {
+            SCOPED_TRACE (testing::Message() << c.name << ", mode " << mode);
+            StateVariableFilter perSample, block;
+            for (auto* stage : { &perSample, &block })
+            {
+                stage->svfPrepare (48000.0);
+                stage->setMode (mode);
+                stage->svfSetCutoff (700.0f);
+                stage->svfSetResonance (0.9f);
+                stage->svfSnapSmoothing();
+            }
+
+            std::vector<float> signal (2000);
+            for (size_t k = 0; k < signal.size(); ++k)
+                signal[k] = 0.7f * std::sin (0.05f * static_cast<float> (k)) + 0.2f * std::sin (1.1f * static_cast<float> (k));
+            if (c.badAt >= 0)
+                signal[static_cast<size_t> (c.badAt)] = c.bad;
+
+            std::vector<float> blockOut (signal);
+            for (int start = 0; start < static_cast<int> (signal.size()); start += c.blockLength)
+                block.svfProcessBlock (blockOut.data() + start, std::min (c.blockLength, static_cast<int> (signal.size()) - start));
+
+            for (size_t k = 0; k < signal.size(); ++k)
+            {
+                const float expected = perSample.svfProcessSample (signal[k]);
+                if (! std::isfinite (expected))
+                {
+                    ASSERT_EQ (static_cast<int> (k), c.badAt);
+                    ASSERT_FALSE (std::isfinite (blockOut[k])) << "sample " << k;
+                    continue;
+                }
+                ASSERT_NEAR (blockOut[k], expected, 1e-5f * (1.0f + std::abs (expected))) << "sample " << k;
+            }
+        }
 }
