@@ -26,5 +26,6 @@ int main()
     benchCaptureStages();
     benchStateAndPresets (processor);
     benchEffects();
+    benchSlotHandOver();
     return 0;
 }

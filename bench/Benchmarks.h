@@ -20,4 +20,5 @@ void benchCaptureAnalysis();
 void benchCaptureStages();
 void benchStateAndPresets (FenroSynthAudioProcessor& processor);
 void benchEffects();
+void benchSlotHandOver();
 } // namespace fenro::bench
