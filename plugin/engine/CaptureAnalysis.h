@@ -48,8 +48,9 @@ constexpr float defaultCaptureRootHz = 261.62576f;
     Results are published into the one of three slots that neither the current nor the
     previous publication uses, so an audio-thread reader that still holds either keeps reading
     intact data; a slot is rewritten only once the readers' block clock shows that no block can
-    still be reading it (see SlotRotation). The writer (analyseCapture, resetCaptureAnalysis) is the message thread only;
-    the getters below may be called from any thread without a lock (the report excepted).
+    still be reading it (see SlotRotation). The writer (analyseCapture, resetCaptureAnalysis) is
+    the message thread only; the getters below may be called from any thread without a lock (the
+    report excepted).
 */
 class CaptureAnalysis
 {
@@ -62,7 +63,8 @@ public:
         frame and granular source, returning true; or resets and returns false when the input
         is unusable: no channels or samples, a rate that is not a positive finite number, no
         signal (the DC-free mono mix has an RMS below the detector's level gate), or a cycle
-        that is shorter than 32 samples or silent. Message thread. */
+        that is shorter than 32 samples or silent. Before publishing it may wait for a running
+        block to end (see SlotRotation). Message thread. */
     bool analyseCapture (const juce::AudioBuffer<float>& input, double sampleRate);
 
     /** No wavetable, no granular source, root 261.62576 Hz, confidence 0, empty report; the

@@ -43,7 +43,8 @@ public:
     /** Stops the preview and stores a copy of `buffer` (at most captureSampleLimit(sampleRate)
         samples per channel; non-finite samples become 0) in the next slot of the rotation, then
         publishes it for the preview with its rate (a non-finite or negative rate counts as 0:
-        played at the device rate). Returns the slot used, 0..2. Message thread. */
+        played at the device rate). Before writing it may wait for a running block to end (see
+        SlotRotation). Returns the slot used, 0..2. Message thread. */
     int store (const juce::AudioBuffer<float>& buffer, double sampleRate);
 
     /** Starts the preview from the beginning of the sound stored last. False when nothing with
