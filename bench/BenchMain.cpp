@@ -35,5 +35,6 @@ int main (int argc, char** argv)
     benchCaptureStages();
     benchStateAndPresets (processor);
     benchEffects();
+    benchSlotHandOver();
     return 0;
 }

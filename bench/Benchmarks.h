@@ -21,4 +21,5 @@ void benchCaptureAnalysis();
 void benchCaptureStages();
 void benchStateAndPresets (FenroSynthAudioProcessor& processor);
 void benchEffects();
+void benchSlotHandOver();
 } // namespace fenro::bench

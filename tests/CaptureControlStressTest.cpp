@@ -91,3 +91,57 @@ TEST (CaptureControlStress, RecordingsStoresAndPreviewsWhileBlocksRun)
     EXPECT_TRUE (processor.captureAnalysis.hasWavetable());
     EXPECT_EQ (processor.hostBusCapture.getState(), HostBusCapture::idle);
 }
+
+TEST (CaptureControlStress, StoresRewriteEverySlotWhileThePreviewPlays)
+{
+    constexpr double rate = 8000.0;
+    constexpr int blockSize = 128;
+    constexpr int stores = 50;
+
+    FenroSynthAudioProcessor processor;
+    processor.enableAllBuses();
+    processor.setRateAndBufferSizeDetails (rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+
+    // The audio thread tells the message thread nothing here (no block counter of the test's
+    // own), so only the processor's own hand-over can order a rewrite after the blocks that
+    // played the slot before.
+    std::atomic<bool> done { false };
+    bool finite = true;
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        while (! done.load (std::memory_order_acquire))
+        {
+            processor.processBlock (buffer, midi);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    finite = finite && std::isfinite (buffer.getSample (c, i));
+        }
+    });
+
+    // Each sound lasts far longer than the 1 ms between stores, so the preview is still
+    // playing a slot when the rotation comes back to it.
+    int lastLength = 0;
+    for (int store = 0; store < stores; ++store)
+    {
+        lastLength = 6000 + 500 * (store % 4);
+        juce::AudioBuffer<float> sound (1 + store % 2, lastLength);
+        for (int c = 0; c < sound.getNumChannels(); ++c)
+            for (int i = 0; i < lastLength; ++i)
+                sound.setSample (c, i, 0.3f * std::sin (0.02f * static_cast<float> ((store % 3 + 1) * i)));
+        processor.storeCapturedAudio (sound, rate);
+        processor.startCapturePreview();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    done.store (true, std::memory_order_release);
+    audio.join();
+
+    EXPECT_TRUE (finite);
+    const auto& preview = processor.capturePreview;
+    EXPECT_NE (preview.getPreviewSlot(), preview.getPreviousPreviewSlot());
+    EXPECT_EQ (preview.getSlot (preview.getPreviewSlot()).getNumSamples(), lastLength);
+    EXPECT_EQ (preview.getLength(), lastLength);
+}

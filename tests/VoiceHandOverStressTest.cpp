@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -22,36 +23,37 @@ TEST (VoiceHandOverStress, CapturesAndRoutesPublishedWhileVoicesRender)
     set ("captureEnabled", 1.0f);
     set ("captureLevel", 1.0f);
 
-    // Three analyses fill the three slots for the first time (a slot is reused only from the
-    // fourth on, which relies on the reader having let go of it by then: a timing argument that
-    // ThreadSanitizer cannot follow). Resets and route publishes run in between.
+    // Fifty analyses, so every slot is rewritten many times while voices still render the
+    // frame and grains published before; a reset every seventh step and route publishes in
+    // between. Lengths of 50 samples (too short for grains), of a few thousand (the
+    // zero-crossing cut) and of 8192 (the detector windows).
+    constexpr int analyses = 50;
     std::atomic<bool> done { false };
     std::thread publisher ([&]
     {
-        for (int i = 0; i < 600; ++i)
+        for (int step = 0; step < analyses; ++step)
         {
-            if (i % 100 == 0 && i / 100 < 6)
+            if (step % 7 == 6)
             {
-                const int step = i / 100;
-                if (step % 2 == 1)
-                {
-                    processor.captureAnalysis.resetCaptureAnalysis();
-                }
-                else
-                {
-                    // Lengths of 50 samples (too short for grains) and of a few thousand.
-                    const int length = step == 2 ? 50 : 4096 + 1024 * step;
-                    juce::AudioBuffer<float> recording (1, length);
-                    for (int n = 0; n < length; ++n)
-                        recording.setSample (0, n, std::sin (0.05f * static_cast<float> ((step + 1) * n)));
-                    processor.captureAnalysis.analyseCapture (recording, 44100.0);
-                }
+                processor.captureAnalysis.resetCaptureAnalysis();
+            }
+            else
+            {
+                const int length = step % 5 == 2 ? 50 : (step % 5 == 4 ? 8192 : 2048 + 256 * (step % 5));
+                juce::AudioBuffer<float> recording (1, length);
+                for (int n = 0; n < length; ++n)
+                    recording.setSample (0, n, std::sin (0.05f * static_cast<float> ((step % 4 + 1) * n)));
+                processor.captureAnalysis.analyseCapture (recording, 44100.0);
             }
 
-            ModRouteList routes;
-            for (int j = 0; j <= i % maxModRoutes; ++j)
-                routes.push_back ({ "CAPAMP", j % 2 == 0 ? "OSCA_PITCH" : "F1_CUTOFF", 0.01f * static_cast<float> (j), true });
-            publishModRoutes (processor.compiledModRoutes, routes);
+            for (int r = 0; r < 4; ++r)
+            {
+                ModRouteList routes;
+                for (int j = 0; j <= (4 * step + r) % maxModRoutes; ++j)
+                    routes.push_back ({ "CAPAMP", j % 2 == 0 ? "OSCA_PITCH" : "F1_CUTOFF", 0.01f * static_cast<float> (j), true });
+                publishModRoutes (processor.compiledModRoutes, routes);
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (1)); // let blocks read this slot
         }
         done.store (true, std::memory_order_release);
     });

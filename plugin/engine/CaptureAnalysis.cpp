@@ -113,7 +113,7 @@ namespace
     }
 } // namespace
 
-CaptureAnalysis::CaptureAnalysis() : currentFrame (&frames[0]) {}
+CaptureAnalysis::CaptureAnalysis (const AudioBlockClock* readerClock) : currentFrame (&frames[0]), slots (readerClock) {}
 
 std::vector<int> CaptureAnalysis::windowStarts (int numSamples)
 {
@@ -210,7 +210,7 @@ bool CaptureAnalysis::analyseCapture (const juce::AudioBuffer<float>& input, dou
         s /= peak;
 
     // Publication into the slot that neither the current nor the previous frame uses.
-    const int slot = (currentSlot == previousSlot) ? (currentSlot + 1) % 3 : 3 - currentSlot - previousSlot;
+    const int slot = slots.nextSlot();
     buildMipMapFromFrame (frames[static_cast<size_t> (slot)], shaped.data(), captureCycleLength);
     auto& source = audio[static_cast<size_t> (slot)];
     source.samples = std::move (mono);
@@ -219,8 +219,7 @@ bool CaptureAnalysis::analyseCapture (const juce::AudioBuffer<float>& input, dou
     confidence.store (cycle.confidence, std::memory_order_release);
     currentFrame.store (&frames[static_cast<size_t> (slot)], std::memory_order_release);
     currentAudio.store (&source, std::memory_order_release);
-    previousSlot = currentSlot;
-    currentSlot = slot;
+    slots.published (slot);
     wavetableReady.store (true, std::memory_order_release);
 
     result.usedFallback = cycle.method != "yin_multiwindow";

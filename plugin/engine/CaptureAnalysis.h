@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PitchDetector.h"
+#include "SlotRotation.h"
 #include "WavetableFrame.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -46,19 +47,24 @@ constexpr float defaultCaptureRootHz = 261.62576f;
 
     Results are published into the one of three slots that neither the current nor the
     previous publication uses, so an audio-thread reader that still holds either keeps reading
-    intact data. The writer (analyseCapture, resetCaptureAnalysis) is the message thread only;
-    the getters below may be called from any thread without a lock (the report excepted).
+    intact data; a slot is rewritten only once the readers' block clock shows that no block can
+    still be reading it (see SlotRotation). The writer (analyseCapture, resetCaptureAnalysis) is
+    the message thread only; the getters below may be called from any thread without a lock (the
+    report excepted).
 */
 class CaptureAnalysis
 {
 public:
-    CaptureAnalysis();
+    /** `readerClock` counts the blocks of the audio thread whose voices read the published
+        frame and sound; null when nothing reads them on another thread. */
+    explicit CaptureAnalysis (const AudioBlockClock* readerClock = nullptr);
 
     /** Analyses the whole input (any channel count) recorded at sampleRate and publishes a new
         frame and granular source, returning true; or resets and returns false when the input
         is unusable: no channels or samples, a rate that is not a positive finite number, no
         signal (the DC-free mono mix has an RMS below the detector's level gate), or a cycle
-        that is shorter than 32 samples or silent. Message thread. */
+        that is shorter than 32 samples or silent. Before publishing it may wait for a running
+        block to end (see SlotRotation). Message thread. */
     bool analyseCapture (const juce::AudioBuffer<float>& input, double sampleRate);
 
     /** No wavetable, no granular source, root 261.62576 Hz, confidence 0, empty report; the
@@ -87,8 +93,8 @@ public:
     float getConfidence() const noexcept { return confidence.load (std::memory_order_acquire); }
 
     /** Slot 0..2 published last, and the one published before it. Message thread. */
-    int getCurrentSlot() const noexcept { return currentSlot; }
-    int getPreviousSlot() const noexcept { return previousSlot; }
+    int getCurrentSlot() const noexcept { return slots.current(); }
+    int getPreviousSlot() const noexcept { return slots.previous(); }
 
     /** The frame and granular source kept in slot 0..2 (clamped; for inspection). Message thread. */
     const WavetableFrame& getSlotFrame (int slot) const noexcept { return frames[slotIndex (slot)]; }
@@ -104,8 +110,7 @@ private:
     std::atomic<const WavetableFrame*> currentFrame;
     std::array<CapturedAudio, 3> audio;
     std::atomic<const CapturedAudio*> currentAudio { nullptr };
-    int currentSlot = 0;
-    int previousSlot = 0;
+    SlotRotation slots;
     PitchDetectorSettings detector;
     std::atomic<bool> wavetableReady { false };
     std::atomic<float> rootHz { defaultCaptureRootHz };

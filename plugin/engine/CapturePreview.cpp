@@ -16,8 +16,7 @@ int CapturePreview::store (const juce::AudioBuffer<float>& buffer, double sample
 {
     stop();
 
-    const int slot = previousPreviewSlot == previewSlot ? (previewSlot + 1) % 3
-                                                        : 3 - previewSlot - previousPreviewSlot;
+    const int slot = slots.nextSlot();
     auto& stored = capturedAudioSlots[static_cast<size_t> (slot)];
 
     const auto numChannels = buffer.getNumChannels();
@@ -37,8 +36,7 @@ int CapturePreview::store (const juce::AudioBuffer<float>& buffer, double sample
     previewSampleRate.store (rate, std::memory_order_release);
     previewSource.store (&stored, std::memory_order_release);
 
-    previousPreviewSlot = previewSlot;
-    previewSlot = slot;
+    slots.published (slot);
     return slot;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SlotRotation.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -16,7 +18,9 @@ namespace fenro
     Storing picks the slot that is neither the one stored last nor the one before it, so a block
     that still plays either keeps reading intact data while the new slot is written; source,
     length and rate are published after the data, the source pointer last. The audio thread
-    bounds what it reads by the smaller of the source's size and the published length.
+    bounds what it reads by the smaller of the source's size and the published length. A slot is
+    rewritten only once the audio thread's block clock shows that no block can still be playing
+    it (see SlotRotation).
 
     Playing and the start requests share one atomic word (bit 0 playing, the other bits count the
     starts), so a start is never lost to the player's own end-of-sound stop, and the interpolator
@@ -28,6 +32,10 @@ namespace fenro
 class CapturePreview
 {
 public:
+    /** `readerClock` counts the blocks of the audio thread that calls process; null when
+        process runs on the thread that stores. */
+    explicit CapturePreview (const AudioBlockClock* readerClock = nullptr) noexcept : slots (readerClock) {}
+
     /** Sizes the preview buffer to 1 channel of max(512, maxBlockSize) samples and resets the
         interpolator. Allocates. Call only while no block is processed (prepareToPlay). */
     void prepare (int maxBlockSize);
@@ -35,7 +43,8 @@ public:
     /** Stops the preview and stores a copy of `buffer` (at most captureSampleLimit(sampleRate)
         samples per channel; non-finite samples become 0) in the next slot of the rotation, then
         publishes it for the preview with its rate (a non-finite or negative rate counts as 0:
-        played at the device rate). Returns the slot used, 0..2. Message thread. */
+        played at the device rate). Before writing it may wait for a running block to end (see
+        SlotRotation). Returns the slot used, 0..2. Message thread. */
     int store (const juce::AudioBuffer<float>& buffer, double sampleRate);
 
     /** Starts the preview from the beginning of the sound stored last. False when nothing with
@@ -58,8 +67,8 @@ public:
     const juce::AudioBuffer<float>& getSlot (int slot) const noexcept { return capturedAudioSlots[slotIndex (slot)]; }
 
     /** Slot stored last, and the one stored before it. Message thread. */
-    int getPreviewSlot() const noexcept { return previewSlot; }
-    int getPreviousPreviewSlot() const noexcept { return previousPreviewSlot; }
+    int getPreviewSlot() const noexcept { return slots.current(); }
+    int getPreviousPreviewSlot() const noexcept { return slots.previous(); }
 
     /** The published source, its length in samples and its rate in Hz. Any thread. */
     const juce::AudioBuffer<float>* getSource() const noexcept { return previewSource.load (std::memory_order_acquire); }
@@ -80,8 +89,7 @@ private:
 
     std::array<juce::AudioBuffer<float>, 3> capturedAudioSlots;
     std::atomic<const juce::AudioBuffer<float>*> previewSource { &capturedAudioSlots[0] };
-    int previewSlot = 0;
-    int previousPreviewSlot = 0;
+    SlotRotation slots;
     std::atomic<double> previewSampleRate { 0.0 };
     std::atomic<int> previewLength { 0 };
     std::atomic<std::uint32_t> previewPlaying { 0 }; // bit 0: playing; bits 1..31: starts so far

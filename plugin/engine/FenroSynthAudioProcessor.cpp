@@ -284,6 +284,7 @@ void FenroSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
+    audioBlockClock.beginBlock();
 
     if (hostBusCapture.getState() == HostBusCapture::recording)
         recordCaptureInput (buffer);
@@ -309,6 +310,7 @@ void FenroSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     runEffects (buffer);
 
     outputPeak.store (OutputStage::finishBlock (buffer, masterGainValue.get()), std::memory_order_release);
+    audioBlockClock.endBlock();
 }
 
 double FenroSynthAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArpeggiatorState.h"
+#include "AudioBlockClock.h"
 #include "AudioInputCapture.h"
 #include "CaptureAnalysis.h"
 #include "CapturePreview.h"
@@ -234,16 +235,20 @@ public:
     /** Route version lfoModMatrix was last built from (-1: never). Audio thread. */
     int modRoutesVersionSeen = -1;
 
+    /** Counts processBlock calls (odd while one runs) so the capture slots are rewritten only
+        once no block can still be reading them. Ticked by the audio thread. */
+    AudioBlockClock audioBlockClock;
+
     /** Root, confidence, published wavetable frame and granular source of the last capture.
         Written by the message thread, read by the voices and the editor. */
-    CaptureAnalysis captureAnalysis;
+    CaptureAnalysis captureAnalysis { &audioBlockClock };
 
     /** The microphone recorder on its own audio device (closed until a recording starts). */
     AudioInputCapture audioInputCapture;
 
     /** The three stored captures and their preview, resampled to the device rate and added
         after the voices. Stored on the message thread, played on the audio thread. */
-    CapturePreview capturePreview;
+    CapturePreview capturePreview { &audioBlockClock };
 
     /** The "Capture Input" bus recording: armed and taken on the message thread, filled by the
         audio thread before the block is cleared. */
