@@ -1,10 +1,14 @@
 #include "ArpeggiatorState.h"
 #include "FenroSynthAudioProcessor.h"
+#include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+using fenro::testing::FakePlayHead;
+using fenro::testing::setPlain;
 
 namespace
 {
@@ -147,25 +151,6 @@ TEST (Arpeggiator, FullGateStopsEachNoteBeforeTheNextStarts)
 
 namespace
 {
-/** A host that reports a tempo, or a position without one. */
-struct FakePlayHead final : juce::AudioPlayHead
-{
-    std::optional<double> bpm;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        if (bpm)
-            info.setBpm (*bpm);
-        return info;
-    }
-};
-
-void setParameter (fenro::FenroSynthAudioProcessor& p, const char* id, float plainValue)
-{
-    auto* param = p.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
-}
 } // namespace
 
 TEST (Arpeggiator, ProcessorFollowsHostTempo)
@@ -180,8 +165,8 @@ TEST (Arpeggiator, ProcessorFollowsHostTempo)
     };
 
     fenro::FenroSynthAudioProcessor processor;
-    setParameter (processor, "arpOn", 1.0f);
-    setParameter (processor, "arpRate", 3.0f);
+    setPlain (processor, "arpOn", 1.0f);
+    setPlain (processor, "arpRate", 3.0f);
     FakePlayHead head;
 
     for (const auto& c : cases)
@@ -367,8 +352,8 @@ TEST (Arpeggiator, ReleasedKeysAreNeverReplayed)
 TEST (Arpeggiator, ProcessorKeepsHeldKeysAcrossPrepare)
 {
     fenro::FenroSynthAudioProcessor processor;
-    setParameter (processor, "arpOn", 1.0f);
-    setParameter (processor, "arpHold", 1.0f);
+    setPlain (processor, "arpOn", 1.0f);
+    setPlain (processor, "arpHold", 1.0f);
     processor.prepareToPlay (48000.0, 512);
 
     juce::AudioBuffer<float> buffer (2, 512);
@@ -386,7 +371,7 @@ TEST (Arpeggiator, ProcessorKeepsHeldKeysAcrossPrepare)
     EXPECT_DOUBLE_EQ (processor.arp.sampleRate, 44100.0);
 
     // Releasing hold turns the keys still down into the pattern.
-    setParameter (processor, "arpHold", 0.0f);
+    setPlain (processor, "arpHold", 0.0f);
     juce::AudioBuffer<float> small (2, 256);
     std::vector<int> played;
     for (int block = 0; block < 60; ++block)

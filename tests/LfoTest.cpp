@@ -1,6 +1,7 @@
 #include "CustomLfoShape.h"
 #include "FenroSynthAudioProcessor.h"
 #include "LFO.h"
+#include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +11,14 @@
 
 using namespace fenro;
 
+using fenro::testing::FakePlayHead;
+using fenro::testing::setPlain;
+
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
-
-void setParameter (FenroSynthAudioProcessor& processor, const juce::String& id, float plainValue)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
-
-/** A host play head that reports a position with or without a tempo. */
-struct FakePlayHead final : juce::AudioPlayHead
-{
-    juce::Optional<double> bpm;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        if (bpm)
-            info.setBpm (*bpm);
-        return info;
-    }
-};
 
 /** Cycles LFO n completes over `blocks` blocks, measured from the published phases. */
 double measureCycles (FenroSynthAudioProcessor& processor, int n, int blocks, int blockSize)
@@ -222,8 +205,8 @@ TEST (Lfo, TempoSyncFollowsHostTempo)
             head.bpm = c.bpm;
         processor.setPlayHead (c.playHead ? &head : nullptr);
         processor.prepareToPlay (48000.0, 480);
-        setParameter (processor, "lfo4Rate", 3.0f);
-        setParameter (processor, "lfo4Sync", static_cast<float> (c.syncChoice));
+        setPlain (processor, "lfo4Rate", 3.0f);
+        setPlain (processor, "lfo4Sync", static_cast<float> (c.syncChoice));
 
         // One second of blocks: the LFO completes expectedHz cycles.
         const auto cycles = measureCycles (processor, 4, 100, 480);
@@ -259,9 +242,9 @@ TEST (Lfo, RoutesModulateRateAmountAndPhase)
         SCOPED_TRACE (c.name);
         FenroSynthAudioProcessor processor;
         processor.prepareToPlay (48000.0, 256);
-        setParameter (processor, "lfo3Rate", 10.0f);
-        setParameter (processor, "lfo3Phase", 0.5f);
-        setParameter (processor, "macro1", 1.0f);
+        setPlain (processor, "lfo3Rate", 10.0f);
+        setPlain (processor, "lfo3Phase", 0.5f);
+        setPlain (processor, "macro1", 1.0f);
         processor.modRoutes = { { "MAC1", c.destination, c.depth, true } };
         publishModRoutes (processor.compiledModRoutes, processor.modRoutes);
 
@@ -321,7 +304,7 @@ TEST (LfoDrawnShape, ReachesTheAudioSideAfterOneBlock)
 {
     FenroSynthAudioProcessor processor;
     processor.prepareToPlay (25600.0, 100); // 1 Hz: 1/256 of a cycle per block
-    setParameter (processor, "lfo5Shape", static_cast<float> (LFO::square));
+    setPlain (processor, "lfo5Shape", static_cast<float> (LFO::square));
     juce::AudioBuffer<float> buffer (2, 100);
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);

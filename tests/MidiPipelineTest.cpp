@@ -1,12 +1,16 @@
 // The MIDI half of the block: keyboard and editor merges, transposition and voice count.
 #include "FenroSynthAudioProcessor.h"
 #include "NoteTransposer.h"
+#include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using fenro::FenroSynthAudioProcessor;
+
+using fenro::testing::FakePlayHead;
+using fenro::testing::setPlain;
 
 namespace
 {
@@ -36,12 +40,6 @@ juce::MidiBuffer bufferOf (const std::vector<Event>& events)
     for (const auto& e : events)
         midi.addEvent (e.bytes.data(), (int) e.bytes.size(), e.position);
     return midi;
-}
-
-void setPlain (FenroSynthAudioProcessor& p, const char* id, float plain)
-{
-    auto* param = p.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (plain));
 }
 
 std::vector<int> heldNotes (FenroSynthAudioProcessor& p)

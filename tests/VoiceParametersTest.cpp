@@ -1,6 +1,7 @@
 // The voice-parameter block as the per-block snapshot fills it from the parameters.
 #include "FenroSynthAudioProcessor.h"
 #include "LFO.h"
+#include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,26 +10,11 @@
 using fenro::FenroSynthAudioProcessor;
 using fenro::VoiceParameters;
 
+using fenro::testing::FakePlayHead;
+using fenro::testing::setPlain;
+
 namespace
 {
-void setPlain (FenroSynthAudioProcessor& p, const juce::String& id, float plain)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
-
-struct FakePlayHead final : juce::AudioPlayHead
-{
-    juce::Optional<double> bpm;
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        return info;
-    }
-};
-
 double plainFloat (float raw) { return raw; }
 double plainInt (float raw) { return static_cast<int> (raw); }
 double plainBool (float raw) { return raw >= 0.5f ? 1.0 : 0.0; }

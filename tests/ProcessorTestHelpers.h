@@ -1,0 +1,35 @@
+#pragma once
+
+// Small helpers for tests that drive the whole processor.
+
+#include "FenroSynthAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace fenro::testing
+{
+/** Sets a parameter by ID to a plain value, as a host or the editor would. Message thread. */
+inline void setPlain (FenroSynthAudioProcessor& processor, const juce::String& id, float plainValue)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    if (parameter == nullptr)
+    {
+        ADD_FAILURE() << "no parameter " << id;
+        return;
+    }
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+/** A host play head that reports a position, with a tempo when `bpm` holds one. */
+struct FakePlayHead final : juce::AudioPlayHead
+{
+    juce::Optional<double> bpm;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        return info;
+    }
+};
+} // namespace fenro::testing
