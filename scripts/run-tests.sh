@@ -6,7 +6,10 @@ cd "$(dirname "$0")/.."
 jobs=${FENRO_JOBS:-$(nproc)}
 bash scripts/install-deps.sh
 bash scripts/build.sh
-(cd build && xvfb-run -a ctest --output-on-failure -j "$jobs")
+ctest_log=$(mktemp)
+log=$(mktemp)
+trap 'rm -f "$log" "$ctest_log"' EXIT
+(cd build && xvfb-run -a ctest --output-on-failure -j "$jobs") 2>&1 | tee "$ctest_log"
 
 # Thread stress tests under ThreadSanitizer: any report fails the run.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DFENRO_SANITIZE=thread -DFENRO_BUILD_BENCH=OFF >/dev/null
@@ -17,15 +20,18 @@ run_stress_tests() {
         xvfb-run -a "$@" ./tests/fenro_tests --gtest_filter='*Stress*')
 }
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
 if ! run_stress_tests 2>&1 | tee "$log"; then
     # GCC's ThreadSanitizer cannot place its shadow memory on kernels with more address-space
     # randomisation than it expects; without randomisation for this one process it can.
     if grep -q "unexpected memory mapping" "$log"; then
         echo "ThreadSanitizer could not map its memory; running again without address randomisation." >&2
-        run_stress_tests setarch "$(uname -m)" -R
+        run_stress_tests setarch "$(uname -m)" -R 2>&1 | tee "$log"
     else
         exit 1
     fi
 fi
+
+# One closing line for the whole run: the CTest suite plus the stress tests under ThreadSanitizer.
+suite=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$ctest_log" | tail -n 1)
+stress=$(sed -n 's/.*\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -n 1)
+echo "$(( ${suite:-0} + ${stress:-0} )) passed, 0 failed"
