@@ -63,15 +63,24 @@ TEST (ProcessorShell, BusLayoutsAcceptedAndRefused)
 
 TEST (ProcessorShell, PrepareWithoutAUsableRateFallsBackTo44100)
 {
+    struct Case { double rate; int block; double usedRate; int previewSamples; };
+    const Case cases[] = {
+        { 0.0, 256, 44100.0, 512 },
+        { -1.0, 256, 44100.0, 512 },
+        { 48000.0, 1024, 48000.0, 1024 },
+        { 96000.0, 64, 96000.0, 512 },
+    };
+
     FenroSynthAudioProcessor processor;
-    processor.prepareToPlay (0.0, 256);
-    EXPECT_EQ (processor.synth.getSampleRate(), 44100.0);
-
-    processor.prepareToPlay (-1.0, 256);
-    EXPECT_EQ (processor.synth.getSampleRate(), 44100.0);
-
-    processor.prepareToPlay (48000.0, 1024);
-    EXPECT_EQ (processor.synth.getSampleRate(), 48000.0);
+    for (const auto& c : cases)
+    {
+        processor.prepareToPlay (c.rate, c.block);
+        EXPECT_EQ (processor.synth.getSampleRate(), c.usedRate) << c.rate;
+        EXPECT_EQ (processor.arp.sampleRate, c.usedRate) << c.rate;
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ (processor.getLfo (n)->getSampleRate(), c.usedRate) << c.rate;
+        EXPECT_EQ (processor.capturePreview.getBufferSize(), c.previewSamples) << c.rate;
+    }
 }
 
 TEST (ProcessorShell, ProgramNamesNeverChangeByHost)
