@@ -241,7 +241,7 @@ TEST (PresetFiles, FailedWriteKeepsTheOldFile)
     const auto listedBefore = listedNames (manager);
 
     // Make every write beyond 1 KB fail, as on a full disk (the preset is about 12 KB).
-    setPlainValue (processor, "masterGain", -20.0f);
+    fenro::testing::setPlain (processor, "masterGain", -20.0f);
     rlimit saved {};
     getrlimit (RLIMIT_FSIZE, &saved);
     auto* previousHandler = std::signal (SIGXFSZ, SIG_IGN);

@@ -274,7 +274,7 @@ TEST (ProcessorState, EditAfterDuplicateIdsSurvivesTheNextSave)
     FenroSynthAudioProcessor processor;
     setState (processor, makeStateBlob (header + "<FENRO_SYNTH_STATE><PARAM id=\"masterGain\" value=\"-6\"/>"
                                                   "<PARAM id=\"masterGain\" value=\"-12\"/><PARAM id=\"noSuchParameter\" value=\"1\"/></FENRO_SYNTH_STATE>"));
-    setPlainValue (processor, "masterGain", -3.0f);
+    fenro::testing::setPlain (processor, "masterGain", -3.0f);
 
     const auto saved = getState (processor);
     const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FenroSynthAudioProcessor.h"
+#include "ProcessorTestHelpers.h"
 
 #include <string>
 
@@ -41,12 +42,6 @@ inline float defaultPlainValue (FenroSynthAudioProcessor& processor, const juce:
 {
     auto* parameter = processor.apvts.getParameter (id);
     return parameter->convertFrom0to1 (parameter->getDefaultValue());
-}
-
-inline void setPlainValue (FenroSynthAudioProcessor& processor, const juce::String& id, float plain)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
 }
 
 /** Every ranged parameter of the processor, in host order. */
