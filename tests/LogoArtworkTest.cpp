@@ -3,6 +3,7 @@
 
 #include "BinaryData.h"
 #include "LogoArtwork.h"
+#include "UiTestRig.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ namespace
 
     void writeSnapshot (const juce::Image& image, const juce::String& name)
     {
-        const juce::File folder (FENRO_SNAPSHOT_DIR);
+        const auto folder = fenro::testing::snapshotFolder();
         folder.createDirectory();
         const auto file = folder.getChildFile (name + ".png");
         file.deleteFile();
@@ -105,8 +106,8 @@ namespace
         juce::Image shown (juce::Image::RGB, mask.getWidth(), mask.getHeight(), true);
         {
             juce::Graphics g (shown);
-            g.fillAll (juce::Colour (0xff15171c));
-            g.setColour (juce::Colour (0xffd9a93f));
+            g.fillAll (Palette::headerBackground);
+            g.setColour (Palette::gold);
             g.drawImageAt (mask, 0, 0, true);
         }
 
