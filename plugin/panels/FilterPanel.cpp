@@ -2,7 +2,7 @@
 
 #include "FenroKnob.h"
 #include "InterFont.h"
-#include "PanelChrome.h"
+#include "TitledPanelFrame.h"
 #include "PanelControls.h"
 #include "Palette.h"
 
@@ -108,7 +108,7 @@ void FilterPanel::paint (juce::Graphics& g)
     const int t = titleStripHeight (getHeight());
     const bool on = isFilterOn();
 
-    paintPanelFrame (g, w, getHeight(), t,
+    paintTitledPanelFrame (g, w, getHeight(), t,
                      on ? Palette::accent.withAlpha ((juce::uint8) 0x99) : Palette::outline.withAlpha ((juce::uint8) 0x80),
                      1.2f, on ? Palette::brightGold : Palette::dimText);
 

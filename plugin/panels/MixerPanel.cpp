@@ -2,6 +2,7 @@
 
 #include "InterFont.h"
 #include "Palette.h"
+#include "SectionFrame.h"
 
 #include <cmath>
 
@@ -97,16 +98,7 @@ void MixerPanel::paint (juce::Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
     const int t = juce::jmin (h, 20);
-    const auto body = juce::Rectangle<int> (0, 0, w, h).toFloat();
-
-    g.setColour (Palette::sectionBackground);
-    g.fillRoundedRectangle (body, 6.0f);
-    g.setColour (Palette::outline);
-    g.drawRoundedRectangle (body, 6.0f, 1.0f);
-
-    g.setColour (Palette::gold);
-    g.setFont (makeInterFont (10.0f, true));
-    g.drawText ("MIXER", juce::Rectangle<int> (10, 0, juce::jmax (0, w - 10), t), juce::Justification::centredLeft, false);
+    paintSectionFrame (g, getLocalBounds(), "MIXER");
 
     if (w > 112)
     {

@@ -1,7 +1,7 @@
 #include "OscPanel.h"
 
 #include "FenroKnob.h"
-#include "PanelChrome.h"
+#include "TitledPanelFrame.h"
 #include "PanelControls.h"
 #include "Palette.h"
 #include "WavetableBank.h"
@@ -88,7 +88,7 @@ void OscPanel::paint (juce::Graphics& g)
 {
     const int w = getWidth();
     const int t = titleStripHeight (getHeight());
-    paintPanelFrame (g, w, getHeight(), t, Palette::accent.withAlpha ((juce::uint8) 0x99), 1.2f, Palette::brightGold);
+    paintTitledPanelFrame (g, w, getHeight(), t, Palette::accent.withAlpha ((juce::uint8) 0x99), 1.2f, Palette::brightGold);
 
     paintPanelTitle (g, title, { 22, 0, 60, t });
 

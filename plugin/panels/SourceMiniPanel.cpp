@@ -1,7 +1,7 @@
 #include "SourceMiniPanel.h"
 
 #include "FenroKnob.h"
-#include "PanelChrome.h"
+#include "TitledPanelFrame.h"
 #include "PanelControls.h"
 #include "Palette.h"
 
@@ -42,7 +42,7 @@ void SourceMiniPanel::paint (juce::Graphics& g)
 {
     const int w = getWidth();
     const int t = titleStripHeight (getHeight());
-    paintPanelFrame (g, w, getHeight(), t, Palette::accent.withAlpha ((juce::uint8) 0x8c), 1.1f, Palette::brightGold);
+    paintTitledPanelFrame (g, w, getHeight(), t, Palette::accent.withAlpha ((juce::uint8) 0x8c), 1.1f, Palette::brightGold);
 
     paintPanelTitle (g, title, { 22, 0, juce::jmax (0, w - 22), t });
 

@@ -17,7 +17,7 @@ juce::Rectangle<int> panelContentArea (int width, int height, int titleHeight) n
     `titleHeight` px with its 1 px `separator` line, and the 6 px status dot in `dotColour`.
     The caller draws the title text. Message thread.
 */
-void paintPanelFrame (juce::Graphics& g, int width, int height, int titleHeight,
+void paintTitledPanelFrame (juce::Graphics& g, int width, int height, int titleHeight,
                       juce::Colour outlineColour, float outlineThickness, juce::Colour dotColour);
 
 /** Draws a panel's title in `gold`, `makeInterFont` (10.5) bold, centred left in `area`, no ellipsis.

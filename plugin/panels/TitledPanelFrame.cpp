@@ -1,4 +1,4 @@
-#include "PanelChrome.h"
+#include "TitledPanelFrame.h"
 
 #include "InterFont.h"
 #include "Palette.h"
@@ -15,7 +15,7 @@ juce::Rectangle<int> panelContentArea (int width, int height, int titleHeight) n
     return { 8, titleHeight + 6, juce::jmax (0, width - 16), juce::jmax (0, height - titleHeight - 12) };
 }
 
-void paintPanelFrame (juce::Graphics& g, int width, int height, int titleHeight,
+void paintTitledPanelFrame (juce::Graphics& g, int width, int height, int titleHeight,
                       juce::Colour outlineColour, float outlineThickness, juce::Colour dotColour)
 {
     const auto body = juce::Rectangle<int> (0, 0, juce::jmax (0, width), juce::jmax (0, height)).toFloat();
