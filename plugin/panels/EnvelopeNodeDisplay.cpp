@@ -2,6 +2,7 @@
 
 #include "EnvelopeTime.h"
 #include "InterFont.h"
+#include "PaintHelpers.h"
 #include "Palette.h"
 #include "PanelChrome.h"
 
@@ -135,8 +136,7 @@ void EnvelopeNodeDisplay::paintCurve (juce::Graphics& g, const Nodes& nodes, flo
 
     juce::DropShadow (Palette::brightGold.withAlpha (activity * 0.22f + 0.22f), 12, {}).drawForPath (g, curve);
 
-    g.setColour (Palette::brightGold);
-    g.strokePath (curve, juce::PathStrokeType (2.3f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    strokeRounded (g, curve, 2.3f, Palette::brightGold);
 }
 
 void EnvelopeNodeDisplay::paintNodes (juce::Graphics& g, const Nodes& nodes, const Highlight& highlight) const
@@ -149,10 +149,8 @@ void EnvelopeNodeDisplay::paintNodes (juce::Graphics& g, const Nodes& nodes, con
         const auto lit = node == highlight.draggedNode || node == highlight.hoveredNode;
         const auto r = lit ? 7.5f : 6.0f;
 
-        g.setColour (Palette::brightGold.withAlpha ((juce::uint8) (lit ? 0x47 : 0x24)));
-        g.fillEllipse (juce::Rectangle<float> (2.0f * (r + 3.0f), 2.0f * (r + 3.0f)).withCentre (centre));
-        g.setColour (Palette::displayBackground);
-        g.fillEllipse (juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre));
+        fillCircle (g, centre, 2.0f * (r + 3.0f), Palette::brightGold.withAlpha ((juce::uint8) (lit ? 0x47 : 0x24)));
+        fillCircle (g, centre, 2.0f * r, Palette::displayBackground);
         g.setColour (Palette::brightGold);
         g.drawEllipse (juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre), lit ? 2.2f : 1.7f);
 

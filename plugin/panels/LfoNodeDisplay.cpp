@@ -2,6 +2,7 @@
 
 #include "InterFont.h"
 #include "LFO.h"
+#include "PaintHelpers.h"
 #include "Palette.h"
 #include "PanelChrome.h"
 
@@ -130,8 +131,7 @@ void LfoNodeDisplay::paintCurve (juce::Graphics& g, const float* values, juce::u
     }
 
     juce::DropShadow (Palette::brightGold.withAlpha (glowAlpha), 12, {}).drawForPath (g, curve);
-    g.setColour (Palette::brightGold);
-    g.strokePath (curve, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    strokeRounded (g, curve, 2.2f, Palette::brightGold);
 }
 
 void LfoNodeDisplay::paintDrawnShape (juce::Graphics& g, const View& view) const

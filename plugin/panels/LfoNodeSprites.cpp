@@ -1,5 +1,6 @@
 #include "LfoNodeSprites.h"
 
+#include "PaintHelpers.h"
 #include "Palette.h"
 
 #include <cmath>
@@ -9,16 +10,12 @@ namespace fenro
 void LfoNodeSprites::drawNode (juce::Graphics& g, juce::Point<float> centre, bool highlighted)
 {
     const auto r = highlighted ? 7.0f : 5.8f;
-    const auto circle = [centre] (float radius) { return juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre); };
 
-    g.setColour (Palette::brightGold.withAlpha ((juce::uint8) (highlighted ? 0x4c : 0x29)));
-    g.fillEllipse (circle (r + 3.0f));
-    g.setColour (Palette::windowBackground);
-    g.fillEllipse (circle (r));
+    fillCircle (g, centre, 2.0f * (r + 3.0f), Palette::brightGold.withAlpha ((juce::uint8) (highlighted ? 0x4c : 0x29)));
+    fillCircle (g, centre, 2.0f * r, Palette::windowBackground);
     g.setColour (highlighted ? Palette::lightText : Palette::gold);
-    g.drawEllipse (circle (r), highlighted ? 2.1f : 1.5f);
-    g.setColour (Palette::brightGold);
-    g.fillEllipse (circle (1.8f));
+    g.drawEllipse (juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre), highlighted ? 2.1f : 1.5f);
+    fillCircle (g, centre, 3.6f, Palette::brightGold);
 }
 
 const juce::Image& LfoNodeSprites::sprite (bool highlighted, int stepX, int stepY)
