@@ -1,24 +1,18 @@
+// The MATRIX tab's panel on a route list: chip row and row layout, the depth bar's clicks and drags,
+// the "X" (which deletes the row that was pressed), rows acting on the route they show, and pictures.
+
 #include "ModMatrixPanel.h"
 #include "Palette.h"
 #include "UiPeerInput.h"
+#include "UiTestRig.h"
 
-#include <gtest/gtest.h>
+#include <limits>
 
 using namespace fenro;
+using namespace fenro::testing;
 
 namespace
 {
-juce::MouseEvent mouseAt (juce::Component& component, float x, float y, bool dragged = false)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             { x, y },
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-             juce::MouseInputSource::defaultPressure,
-             0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, { x, y }, now, 1, dragged };
-}
-
 struct UiModMatrixPanel : ::testing::Test
 {
     ModRouteList routes { { "LFO1", "F1_CUTOFF", 0.5f, true },
@@ -116,9 +110,9 @@ TEST_F (UiModMatrixPanel, DepthBarClickAndDrag)
         SCOPED_TRACE (c.what);
         auto& r = row (2);
         if (c.drag)
-            r.mouseDrag (mouseAt (r, c.x, 12.0f, true));
+            moveTo (r, { 1012.0f, 12.0f }, { c.x, 12.0f });
         else
-            r.mouseDown (mouseAt (r, c.x, 12.0f));
+            press (r, { c.x, 12.0f });
         EXPECT_NEAR (r.getDepth(), c.expected, 1.0e-6f);
         EXPECT_NEAR (routes[2].depth, c.expected, 1.0e-6f);
         EXPECT_FALSE (routes[2].enabled) << "a depth edit keeps a disabled route disabled";
@@ -135,7 +129,7 @@ TEST_F (UiModMatrixPanel, BarWithoutWidthIgnoresPress)
     panel.setSize (54, 620); // rows 30 px wide: "X" 22, bar 8, no inner width
     auto& r = row (0);
     ASSERT_EQ (r.getBarArea(), juce::Rectangle<int> (0, 0, 8, 24));
-    r.mouseDown (mouseAt (r, (float) r.getBarArea().getX(), 12.0f));
+    press (r, { (float) r.getBarArea().getX(), 12.0f });
     EXPECT_EQ (routes[0].depth, 0.5f);
     EXPECT_EQ (changes, 0);
 }
@@ -145,7 +139,7 @@ TEST_F (UiModMatrixPanel, RemoveButtonRemovesExactlyItsRoute)
     // The press deletes the row that received it: the test touches that row no more.
     {
         auto& pressed = row (1);
-        pressed.mouseDown (mouseAt (pressed, 1225.0f, 12.0f));
+        press (pressed, { 1225.0f, 12.0f });
     }
 
     ASSERT_EQ (routes.size(), 2u);
@@ -157,11 +151,11 @@ TEST_F (UiModMatrixPanel, RemoveButtonRemovesExactlyItsRoute)
     EXPECT_EQ (row (1).getBounds().getY(), 248 + 27);
 
     // The rows left work with their new places.
-    row (1).mouseDown (mouseAt (row (1), 1012.0f, 12.0f));
+    press (row (1), { 1012.0f, 12.0f });
     EXPECT_EQ (routes[1].depth, 0.0f);
     {
         auto& first = row (0);
-        first.mouseDown (mouseAt (first, 1225.0f, 12.0f));
+        press (first, { 1225.0f, 12.0f });
     }
     ASSERT_EQ (routes.size(), 1u);
     EXPECT_EQ (routes[0].sourceId, "MAC3");
@@ -174,7 +168,7 @@ TEST_F (UiModMatrixPanel, RowActsOnTheRouteItShows)
     // route, or on nothing when it is gone.
     auto& shown = row (2); // MAC3 > LFO2_RATE
     routes.erase (routes.begin());
-    shown.mouseDown (mouseAt (shown, 1012.0f, 12.0f));
+    press (shown, { 1012.0f, 12.0f });
     EXPECT_EQ (routes[0].depth, -0.35f);
     EXPECT_EQ (routes[1].depth, 0.0f);
 
@@ -182,7 +176,7 @@ TEST_F (UiModMatrixPanel, RowActsOnTheRouteItShows)
     routes.push_back ({ "LFO4", "PAN", 0.7f, true });
     {
         auto& gone = row (0);
-        gone.mouseDown (mouseAt (gone, 1225.0f, 12.0f));
+        press (gone, { 1225.0f, 12.0f });
     }
     ASSERT_EQ (routes.size(), 1u) << "a route that no longer exists is left alone";
     EXPECT_EQ (routes[0].sourceId, "LFO4");
@@ -194,14 +188,14 @@ TEST_F (UiModMatrixPanel, RemoveThroughRealMouseDispatchLeavesTwoWorkingRows)
 {
     // JUCE's own dispatch delivers the press to the row that the handler deletes; run under
     // AddressSanitizer this shows that nothing of the deleted row is touched afterwards.
-    if (! fenro::testing::hasDisplay())
+    if (! hasDisplay())
         GTEST_SKIP() << "needs a display for real mouse events";
 
-    auto* peer = fenro::testing::putOnDesktop (panel);
+    auto* peer = putOnDesktop (panel);
     ASSERT_NE (peer, nullptr);
     const auto rowOrigin = [this] (size_t i) { return row (i).getPosition().toFloat(); };
 
-    fenro::testing::clickThroughPeer (*peer, rowOrigin (1) + juce::Point<float> (1225.0f, 12.0f));
+    clickThroughPeer (*peer, rowOrigin (1) + juce::Point<float> (1225.0f, 12.0f));
     ASSERT_EQ (routes.size(), 2u);
     EXPECT_EQ (routes[0].sourceId, "LFO1");
     EXPECT_EQ (routes[1].sourceId, "MAC3");
@@ -209,16 +203,37 @@ TEST_F (UiModMatrixPanel, RemoveThroughRealMouseDispatchLeavesTwoWorkingRows)
     EXPECT_EQ (changes, 1);
 
     // Both rows left answer the mouse: a bar press on each, then the "X" of the second.
-    fenro::testing::clickThroughPeer (*peer, rowOrigin (0) + juce::Point<float> (1111.0f, 12.0f));
-    fenro::testing::clickThroughPeer (*peer, rowOrigin (1) + juce::Point<float> (913.0f, 12.0f));
+    clickThroughPeer (*peer, rowOrigin (0) + juce::Point<float> (1111.0f, 12.0f));
+    clickThroughPeer (*peer, rowOrigin (1) + juce::Point<float> (913.0f, 12.0f));
     EXPECT_NEAR (routes[0].depth, 0.5f, 1.0e-6f);
     EXPECT_NEAR (routes[1].depth, -0.5f, 1.0e-6f);
     EXPECT_FALSE (routes[1].enabled);
-    fenro::testing::clickThroughPeer (*peer, rowOrigin (1) + juce::Point<float> (1225.0f, 12.0f));
+    clickThroughPeer (*peer, rowOrigin (1) + juce::Point<float> (1225.0f, 12.0f));
     ASSERT_EQ (routes.size(), 1u);
     EXPECT_EQ (routes[0].sourceId, "LFO1");
     EXPECT_EQ (panel.getRows().size(), 1u);
     EXPECT_EQ (changes, 4);
 
     panel.removeFromDesktop();
+}
+
+TEST_F (UiModMatrixPanel, PicturePositiveNegativeAndDisabledRoutes)
+{
+    const auto image = snapshot (panel, "UiModMatrixPanel_routes");
+
+    // Row bars: inner well x 826..1222, y 254..266 in the panel, centre 1024.
+    EXPECT_TRUE (pixelNear (image, 1100, 260, Palette::brightGold)) << "+0.50 grows right of the centre";
+    EXPECT_TRUE (pixelNear (image, 1000, 260, Palette::insetBackground)) << "and nothing left of it";
+    EXPECT_TRUE (pixelNear (image, 975, 287, over (Palette::insetBackground, Palette::errorRed.withAlpha ((juce::uint8) 0xcc))))
+        << "-0.35 grows left in red";
+    EXPECT_TRUE (pixelNear (image, 1060, 287, Palette::insetBackground));
+    EXPECT_TRUE (pixelNear (image, 600, 251, Palette::raisedBackground)) << "an enabled row is raised";
+    EXPECT_TRUE (pixelNear (image, 600, 305, Palette::trackBackground)) << "a disabled row is flat";
+    EXPECT_TRUE (pixelNear (image, 600, 150, Palette::sectionBackground));
+
+    routes.clear();
+    panel.rebuildRows();
+    const auto empty = snapshot (panel, "UiModMatrixPanel_empty");
+    EXPECT_TRUE (pixelNear (empty, 1100, 260, Palette::sectionBackground)) << "no rows drawn";
+    EXPECT_EQ (panel.getEmptyTextArea(), juce::Rectangle<int> (10, 246, 1240, 366));
 }

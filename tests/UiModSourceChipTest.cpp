@@ -1,24 +1,13 @@
+// The modulation source chip: its source and texts, the grip that appears from 34 px, hover, and
+// the drag it starts (one per gesture, none while another drag runs).
+
 #include "ModSourceChip.h"
 #include "Palette.h"
 #include "UiPeerInput.h"
-
-#include <gtest/gtest.h>
+#include "UiTestRig.h"
 
 using namespace fenro;
-
-namespace
-{
-juce::Colour pixelOf (juce::Component& component, int x, int y)
-{
-    return component.createComponentSnapshot (component.getLocalBounds()).getPixelAt (x, y);
-}
-
-bool near (juce::Colour a, juce::Colour b, int tolerance = 12)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
-}
-} // namespace
+using namespace fenro::testing;
 
 TEST (UiModSourceChip, ConstructionAndSource)
 {
@@ -65,12 +54,14 @@ TEST (UiModSourceChip, GripAndTextAreaFollowTheWidth)
         // y = h / 2 - 5, h / 2 - 1 and h / 2 + 3.
         ModSourceChip chip ("ENV1", "");
         chip.setSize (c.width, c.height);
+        const auto image = snapshot (chip, "UiModSourceChip_grip_" + juce::String (c.width) + "x" + juce::String (c.height));
         for (int m : { -4, 0, 4 })
         {
             const auto y = c.height / 2 + m - 1;
-            const auto dot = pixelOf (chip, 2, y);
-            EXPECT_EQ (near (dot, Palette::controlBackground), ! c.grip) << "dot at y " << y;
-            EXPECT_EQ (dot.getRed() > Palette::controlBackground.getRed() + 40, c.grip) << "dot at y " << y;
+            if (c.grip)
+                EXPECT_TRUE (pixelNotNear (image, 2, y, Palette::controlBackground, 40)) << "dot at y " << y;
+            else
+                EXPECT_TRUE (pixelNear (image, 2, y, Palette::controlBackground)) << "no dot at y " << y;
         }
     }
 }
@@ -79,26 +70,22 @@ TEST (UiModSourceChip, HoverLightsTheChip)
 {
     ModSourceChip chip ("VEL", "VELO");
     chip.setSize (50, 16);
-    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 25.0f, 8.0f }, {}, 1.0f, 0.0f,
-                                         0.0f, 0.0f, 0.0f, &chip, &chip, juce::Time(), { 25.0f, 8.0f }, juce::Time(), 0,
-                                         false);
+    const auto event = makeMouseEvent (chip, { 25.0f, 8.0f }, {}, { 25.0f, 8.0f }, 0);
 
-    EXPECT_TRUE (near (pixelOf (chip, 45, 3), Palette::controlBackground));
+    EXPECT_TRUE (pixelNear (snapshot (chip, "UiModSourceChip_idle"), 45, 3, Palette::controlBackground));
     chip.mouseEnter (event);
     EXPECT_TRUE (chip.isHovered());
-    EXPECT_TRUE (near (pixelOf (chip, 45, 3), Palette::accent));
+    EXPECT_TRUE (pixelNear (snapshot (chip, "UiModSourceChip_hover"), 45, 3, Palette::accent));
     chip.mouseExit (event);
     EXPECT_FALSE (chip.isHovered());
-    EXPECT_TRUE (near (pixelOf (chip, 45, 3), Palette::controlBackground));
+    EXPECT_TRUE (pixelNear (snapshot (chip, "UiModSourceChip_idle"), 45, 3, Palette::controlBackground));
 }
 
 TEST (UiModSourceChip, DragWithoutContainerDoesNothing)
 {
     ModSourceChip chip ("MAC3", "MAC 3");
     chip.setSize (50, 16);
-    chip.mouseDrag (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 25.0f, 8.0f },
-                                      juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
-                                      0.0f, &chip, &chip, juce::Time(), { 20.0f, 8.0f }, juce::Time(), 1, true));
+    moveTo (chip, { 20.0f, 8.0f }, { 25.0f, 8.0f });
     SUCCEED();
 }
 
@@ -111,7 +98,7 @@ struct DragHost : juce::Component, juce::DragAndDropContainer
 
 TEST (UiModSourceChip, DragStartsOneDragWithItsSource)
 {
-    if (! fenro::testing::hasDisplay())
+    if (! hasDisplay())
         GTEST_SKIP() << "needs a display for real mouse events";
 
     DragHost host;
@@ -121,23 +108,21 @@ TEST (UiModSourceChip, DragStartsOneDragWithItsSource)
     host.addAndMakeVisible (second);
     first.setBounds (10, 10, 50, 16);
     second.setBounds (10, 40, 50, 16);
-    auto* peer = fenro::testing::putOnDesktop (host);
+    auto* peer = putOnDesktop (host);
     ASSERT_NE (peer, nullptr);
 
-    fenro::testing::sendMouse (*peer, { 30.0f, 18.0f }, false);
-    fenro::testing::sendMouse (*peer, { 30.0f, 18.0f }, true);
+    sendMouse (*peer, { 30.0f, 18.0f }, false);
+    sendMouse (*peer, { 30.0f, 18.0f }, true);
     EXPECT_FALSE (host.isDragAndDropActive()) << "a press alone starts nothing";
-    fenro::testing::sendMouse (*peer, { 45.0f, 30.0f }, true);
+    sendMouse (*peer, { 45.0f, 30.0f }, true);
     ASSERT_TRUE (host.isDragAndDropActive());
     EXPECT_EQ (host.getCurrentDragDescription().toString(), "MODSRC:MAC3");
 
     // More drag events of the same gesture, and another chip while the drag runs, start nothing new.
-    fenro::testing::sendMouse (*peer, { 60.0f, 50.0f }, true);
-    second.mouseDrag (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 25.0f, 8.0f },
-                                        juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f,
-                                        0.0f, 0.0f, &second, &second, juce::Time(), { 20.0f, 8.0f }, juce::Time(), 1, true));
+    sendMouse (*peer, { 60.0f, 50.0f }, true);
+    moveTo (second, { 20.0f, 8.0f }, { 25.0f, 8.0f });
     EXPECT_EQ (host.getCurrentDragDescription().toString(), "MODSRC:MAC3");
 
-    fenro::testing::sendMouse (*peer, { 60.0f, 50.0f }, false);
+    sendMouse (*peer, { 60.0f, 50.0f }, false);
     host.removeFromDesktop();
 }

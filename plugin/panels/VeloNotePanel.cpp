@@ -2,6 +2,7 @@
 
 #include "InterFont.h"
 #include "Palette.h"
+#include "SectionFrame.h"
 
 namespace fenro
 {
@@ -61,18 +62,7 @@ void VeloNotePanel::resized()
 
 void VeloNotePanel::paint (juce::Graphics& g)
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
-
-    g.setColour (Palette::sectionBackground);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
-    g.setColour (Palette::outline);
-    g.drawRoundedRectangle (getLocalBounds().toFloat(), 6.0f, 1.0f);
-
-    g.setColour (Palette::gold);
-    g.setFont (makeInterFont (10.0f, true));
-    g.drawText ("VELO     NOTE", juce::Rectangle<int> (10, 0, juce::jmax (0, w - 10), juce::jmin (h, 20)),
-                juce::Justification::centredLeft, true);
+    paintSectionFrame (g, getLocalBounds(), "VELO     NOTE");
 
     paintSourceBox (g, veloArea, "VELO");
     paintSourceBox (g, noteArea, "NOTE");
