@@ -98,6 +98,9 @@ TEST (UiOscPanel, ScopeEqualsDirectReadsAndRecomputesPastTolerance)
     EXPECT_EQ (panel->getLastTableIndex(), 7);
     EXPECT_EQ (panel->getLastPosition(), position);
     EXPECT_EQ (panel->getScopePoints(), directReads (processor.wavetableBank[7], position));
+    EXPECT_TRUE (panel->getScope().hasPicture());
+    EXPECT_EQ (panel->getScope().getPosition(), position);
+    EXPECT_EQ (panel->getScope().getTitleText(), "OSC B WAVETABLE");
     const auto first = panel->getScopePoints();
 
     // 0.0004 is within the tolerance: nothing is recomputed, although the reads would differ.
@@ -130,6 +133,7 @@ TEST (UiOscPanel, TickBeforeTheBankAndMissingParameters)
     panel->setBounds (0, 0, 412, 258);
     panel->tick (0.033f, 0.5f);
     EXPECT_TRUE (panel->getScopePoints().empty());
+    EXPECT_FALSE (panel->getScope().hasPicture());
     EXPECT_EQ (panel->getLastTableIndex(), -1);
     testing::snapshot (*panel, "UiOscPanel_before_bank");
 

@@ -15,6 +15,7 @@ OscPanel::OscPanel (juce::AudioProcessorValueTreeState& stateToUse, juce::String
     : state (stateToUse), parameterPrefix (std::move (prefix)), title (std::move (titleToUse))
 {
     scope.setInterceptsMouseClicks (false, false);
+    scope.setTitleText (title + " WAVETABLE");
     addAndMakeVisible (scope);
 
     wavetableAttachment = bindChoiceBox (wavetableBox, state, parameterPrefix + "Wavetable");
