@@ -6,7 +6,8 @@
 #include "KeyboardPanel.h"
 #include "Palette.h"
 #include "ProcessorTestHelpers.h"
-#include "SparseParameterTree.h"
+#include "BareProcessor.h"
+#include "UiPeerInput.h"
 #include "UiTestRig.h"
 #include "VoiceRig.h"
 
@@ -65,21 +66,7 @@ struct KeyboardFixture
 
     /** The keyboard finds a key under the mouse only where it really shows on a screen, so tests that
         press keys put the strip in a window of its own. False without a display. */
-    bool putOnScreen()
-    {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            return false;
-
-        panel->addToDesktop (0);
-        panel->setVisible (true);
-        return true;
-    }
-
-    ~KeyboardFixture()
-    {
-        if (panel != nullptr)
-            panel->setLookAndFeel (nullptr);
-    }
+    bool putOnScreen() { return putOnDesktop (*panel) != nullptr; }
 
     /** A point low on the key of `note` (clear of the black keys), in keyboard coordinates. */
     juce::Point<float> onKey (int note)
@@ -270,12 +257,12 @@ TEST (UiKeyboardPanel, TransposeButtonsStepTheParameterInSingleGestures)
 TEST (UiKeyboardPanel, WithoutAnIntegerTransposeTheButtonsDoNothing)
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (makeFloatParameter ("globalTranspose"));
-    SparseParameterTree tree (std::move (layout));
+    layout.add (BareProcessor::makeFloatParameter ("globalTranspose"));
+    BareProcessor tree (std::move (layout));
     FenroSynthAudioProcessor processor;
 
-    KeyboardPanel panel (processor, processor.keyboardState, tree.state);
-    auto& transpose = *tree.state.getParameter ("globalTranspose");
+    KeyboardPanel panel (processor, processor.keyboardState, tree.apvts);
+    auto& transpose = *tree.apvts.getParameter ("globalTranspose");
     transpose.setValueNotifyingHost (0.7f);
     GestureCounter gestures (transpose);
     click (panel.getOctaveUpButton(), { 4.0f, 4.0f });

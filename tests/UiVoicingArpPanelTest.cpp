@@ -6,7 +6,7 @@
 #include "FenroSynthAudioProcessor.h"
 #include "Palette.h"
 #include "ProcessorTestHelpers.h"
-#include "SparseParameterTree.h"
+#include "BareProcessor.h"
 #include "UiTestRig.h"
 #include "VoicingArpPanel.h"
 
@@ -170,13 +170,13 @@ TEST (UiVoicingArpPanel, MissingParametersLeaveKnobsOutAndSwitchesUnattached)
     // Only HOLD's switch, a mode that is not a choice, and VOICES, WIDTH and GLIDE exist.
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "arpHold", 1 }, "Hold", true));
-    layout.add (makeFloatParameter ("arpMode"));
-    layout.add (makeFloatParameter ("unisonCount"));
-    layout.add (makeFloatParameter ("unisonWidth"));
-    layout.add (makeFloatParameter ("voicePortamento"));
-    SparseParameterTree tree (std::move (layout));
+    layout.add (BareProcessor::makeFloatParameter ("arpMode"));
+    layout.add (BareProcessor::makeFloatParameter ("unisonCount"));
+    layout.add (BareProcessor::makeFloatParameter ("unisonWidth"));
+    layout.add (BareProcessor::makeFloatParameter ("voicePortamento"));
+    BareProcessor tree (std::move (layout));
 
-    VoicingArpPanel panel (tree.state);
+    VoicingArpPanel panel (tree.apvts);
     panel.setSize (400, 200);
 
     EXPECT_TRUE (panel.getArpToggle().isVisible());
