@@ -25,22 +25,12 @@ FilterPanel::FilterPanel (juce::AudioProcessorValueTreeState& stateToUse, Filter
     if (ids.enabled.isNotEmpty())
     {
         enableButton = makeFilterEnableButton();
-        enableButton->setClickingTogglesState (true);
-        enableButton->setColour (juce::TextButton::textColourOffId, Palette::dimText);
-        enableButton->setColour (juce::TextButton::textColourOnId, Palette::gold);
-        enableButton->setColour (juce::TextButton::buttonColourId, Palette::controlBackground);
-        enableButton->setColour (juce::TextButton::buttonOnColourId, Palette::accent);
+        styleSwitchButton (*enableButton);
+        enableAttachment = attachSwitch (*enableButton, state.getParameter (ids.enabled));
 
-        if (auto* parameter = state.getParameter (ids.enabled))
-        {
-            enableButton->setToggleState (parameter->getValue() > 0.5f, juce::dontSendNotification);
-            enableAttachment = std::make_unique<juce::ButtonParameterAttachment> (*parameter, *enableButton);
-        }
-        else
-        {
-            // Unbound, the button could only lie about the filter: it stays off.
+        // Unbound, the button could only lie about the filter: it stays off.
+        if (enableAttachment == nullptr)
             enableButton->setClickingTogglesState (false);
-        }
         addAndMakeVisible (*enableButton);
     }
     lastDrawnOn = isFilterOn();
@@ -50,7 +40,8 @@ FilterPanel::~FilterPanel() = default;
 
 void FilterPanel::fillChoiceBox (juce::ComboBox& box, const juce::String& parameterId)
 {
-    if (auto attachment = bindChoiceBox (box, state, parameterId))
+    styleChoiceBox (box);
+    if (auto attachment = attachChoiceBox (box, state.getParameter (parameterId)))
         boxAttachments.push_back (std::move (attachment));
     addAndMakeVisible (box);
 }
@@ -177,6 +168,6 @@ std::unique_ptr<FilterPanel> makeFilterPanel (juce::AudioProcessorValueTreeState
 
 std::unique_ptr<juce::TextButton> makeFilterEnableButton()
 {
-    return std::make_unique<juce::TextButton> ("ON");
+    return makeTextButton ("ON");
 }
 } // namespace fenro

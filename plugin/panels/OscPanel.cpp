@@ -18,9 +18,11 @@ OscPanel::OscPanel (juce::AudioProcessorValueTreeState& stateToUse, juce::String
     scope.setTitleText (title + " WAVETABLE");
     addAndMakeVisible (scope);
 
-    wavetableAttachment = bindChoiceBox (wavetableBox, state, parameterPrefix + "Wavetable");
+    styleChoiceBox (wavetableBox);
+    wavetableAttachment = attachChoiceBox (wavetableBox, state.getParameter (parameterPrefix + "Wavetable"));
     addAndMakeVisible (wavetableBox);
-    warpModeAttachment = bindChoiceBox (warpModeBox, state, parameterPrefix + "WarpMode");
+    styleChoiceBox (warpModeBox);
+    warpModeAttachment = attachChoiceBox (warpModeBox, state.getParameter (parameterPrefix + "WarpMode"));
     if (warpModeAttachment != nullptr)
         addAndMakeVisible (warpModeBox);
 
