@@ -1,0 +1,18 @@
+#pragma once
+
+namespace fenro
+{
+/** How many of the capture panel's three confidence dots light up for a detection confidence:
+    1 for 0 <= p < 0.5, 2 for 0.5 <= p < 0.85, 3 for p >= 0.85, none otherwise (no capture is
+    passed as -1; NaN lights none). Any thread. */
+constexpr int countLitConfidenceDots (float p) noexcept
+{
+    if (p >= 0.85f)
+        return 3;
+    if (p >= 0.5f)
+        return 2;
+    if (p >= 0.0f)
+        return 1;
+    return 0;
+}
+} // namespace fenro
