@@ -13,7 +13,7 @@
 #include "HostBusCapture.h"
 #include "LFO.h"
 #include "LfoPoint.h"
-#include "ModRoute.h"
+#include "ModRouteList.h"
 #include "ModulationMatrix.h"
 #include "NoteTransposer.h"
 #include "ParameterLayout.h"

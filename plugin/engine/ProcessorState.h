@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LfoPoint.h"
-#include "ModRoute.h"
+#include "ModRouteList.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
