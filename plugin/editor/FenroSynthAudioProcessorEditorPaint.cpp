@@ -1,7 +1,7 @@
 // The editor's own painting: background, header, the tabs' frames and texts, keyboard strip.
 #include "FenroSynthAudioProcessorEditor.h"
 
-#include "ConfidenceDots.h"
+#include "EditorReadouts.h"
 #include "InterFont.h"
 #include "Palette.h"
 
@@ -135,7 +135,7 @@ void FenroSynthAudioProcessorEditor::paintMeterAndReadout (juce::Graphics& g)
 
         const auto* gain = processorRef.apvts.getRawParameterValue ("masterGain");
         const auto v = gain != nullptr ? gain->load() : 0.0f;
-        drawTextIn (g, juce::String (v, std::abs (v) < 1.0f ? 2 : 1) + " dB", Palette::brightGold, makeInterFont (11.0f),
+        drawTextIn (g, masterReadoutText (v), Palette::brightGold, makeInterFont (11.0f),
                     floatRect (rx + 2.0f, ry + (float) t, tw, (float) (rh - t)), juce::Justification::centredLeft);
     }
 }
