@@ -5,6 +5,7 @@
 #include "EditorLayout.h"
 #include "FenroSynthAudioProcessorEditor.h"
 #include "ProcessorTestHelpers.h"
+#include "UiPeerInput.h"
 
 #include <string>
 #include <utility>
@@ -71,12 +72,6 @@ inline void pumpMessages (int milliseconds)
     while (juce::Time::getMillisecondCounterHiRes() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
-}
-
-/** True when an X display is there (popup menus, desktop windows and the standalone need one). */
-inline bool hasDisplay()
-{
-    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
 /** Every optional child present, as in the finished window. */
