@@ -1,7 +1,7 @@
 #pragma once
 
-// A processor whose parameter tree holds one unrelated parameter: panels built on it find none of
-// their own parameters.
+// A processor whose parameter tree holds one unrelated parameter, or only the parameters a test gives
+// it: panels built on it find none of their own parameters, or some missing or of another kind.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,8 +9,22 @@ namespace fenro::testing
 {
 struct BareProcessor final : juce::AudioProcessor
 {
-    juce::AudioProcessorValueTreeState apvts { *this, nullptr, "BARE",
-        { std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("other", 1), "Other", 0.0f, 1.0f, 0.5f) } };
+    /** A tree holding the one parameter "other". */
+    BareProcessor() : BareProcessor (makeFloatParameter ("other")) {}
+
+    /** A tree holding only the parameters of `layout`. */
+    explicit BareProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout)
+        : apvts (*this, nullptr, "BARE", std::move (layout))
+    {
+    }
+
+    /** A float parameter `id` over 0..1, default 0.5. */
+    static std::unique_ptr<juce::AudioParameterFloat> makeFloatParameter (const juce::String& id)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID (id, 1), id, 0.0f, 1.0f, 0.5f);
+    }
+
+    juce::AudioProcessorValueTreeState apvts;
 
     const juce::String getName() const override { return "Bare"; }
     void prepareToPlay (double, int) override {}
