@@ -41,7 +41,8 @@ public:
     void placeEnableButton();
 
     /** Timer step: smooths the output level (`level` >= 0, clamped to 1.5) into the curve, reads the
-        filter's parameters and updates the curve (which repaints only when it changed). */
+        filter's parameters and updates the curve. Repaints the curve when it or its glow changed and
+        the panel when the filter was switched on or off; otherwise nothing. */
     void tick (float level);
 
     /** Whether the filter counts as on: no enable ID, or its parameter at 0.5 or above. */

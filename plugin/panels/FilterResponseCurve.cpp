@@ -81,9 +81,14 @@ void FilterResponseCurve::update (int newMode, int newSlope, float newCutoff, fl
     repaint();
 }
 
-void FilterResponseCurve::setLevel (float newLevel) noexcept
+void FilterResponseCurve::setLevel (float newLevel)
 {
+    const float glowBefore = juce::jlimit (0.0f, 1.0f, level);
     level = std::isfinite (newLevel) ? juce::jlimit (0.0f, 1.5f, newLevel) : 0.0f;
+
+    // The glow is all the level changes: repaint only a curve whose glow visibly moved.
+    if (! points.empty() && std::abs (juce::jlimit (0.0f, 1.0f, level) - glowBefore) > 0.002f)
+        repaint();
 }
 
 void FilterResponseCurve::paint (juce::Graphics& g)

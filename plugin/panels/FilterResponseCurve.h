@@ -43,8 +43,9 @@ public:
     float getDrive() const noexcept { return drive; }
     bool isEnabled() const noexcept { return enabled; }
 
-    /** The smoothed output level 0..1.5 that brightens the curve; a non-finite value reads 0. */
-    void setLevel (float newLevel) noexcept;
+    /** The smoothed output level 0..1.5 that brightens the curve (a non-finite value reads 0);
+        repaints when the curve's glow changes by more than 0.002. */
+    void setLevel (float newLevel);
     float getLevel() const noexcept { return level; }
 
     /** The magnitude in dB that the curve shows at frequency `hz` for these settings (before the

@@ -27,6 +27,7 @@ juce::int64 SourceMiniPanel::noiseSeed (int frame) noexcept
 void SourceMiniPanel::tick (float dt, float newLevel)
 {
     const float input = std::isfinite (newLevel) ? juce::jlimit (0.0f, 1.5f, newLevel) : 0.0f;
+    const bool wasLit = level > 0.01f;
     level += (input - level) * 0.35f;
 
     phase += (level * 1.6f + 0.15f) * (std::isfinite (dt) ? juce::jmax (0.0f, dt) : 0.0f);
@@ -35,7 +36,10 @@ void SourceMiniPanel::tick (float dt, float newLevel)
 
     if (kind == 1)
         noiseFrame = static_cast<int> (static_cast<juce::uint32> (noiseFrame) + 1u); // wraps, never overflows
-    repaint();
+
+    // Noise changes on every tick; a quiet sine (no glow, no playhead) does not change at all.
+    if (kind != 0 || wasLit || level > 0.01f)
+        repaint (previewBounds);
 }
 
 void SourceMiniPanel::paint (juce::Graphics& g)

@@ -24,7 +24,8 @@ public:
     ~SourceMiniPanel() override;
 
     /** Timer step, dt in seconds since the last tick, level the output peak (>= 0): smooths the
-        level, advances the sine playhead (using the new level), steps the noise frame and repaints. */
+        level, advances the sine playhead (using the new level), steps the noise frame and repaints
+        the preview (a sine only while it glows or just stopped glowing). */
     void tick (float dt, float level);
 
     const juce::String& getTitle() const noexcept { return title; }
