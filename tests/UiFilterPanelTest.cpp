@@ -248,13 +248,11 @@ TEST (UiFilterPanel, Filter1HasNoEnableButton)
     EXPECT_EQ (panel->getCurve().getPoints().size(), 200u);
 }
 
-// Knobs in the order CUT RES DRV MIX KEY, the boxes bound to their choices, and the layout rows:
-// CUT and RES share row 1, DRV, MIX and KEY row 2.
-TEST (UiFilterPanel, ControlsAndLayout)
+// Knobs in the order CUT RES DRV MIX KEY and the boxes bound to their choices.
+TEST (UiFilterPanel, Controls)
 {
     FenroSynthAudioProcessor processor;
     auto panel = makeFilterPanel (processor.apvts, filter2Ids(), "FILTER 2");
-    panel->setBounds (0, 0, 305, 200);
 
     const auto knobs = panel->getKnobs();
     ASSERT_EQ (knobs.size(), 5u);
@@ -268,17 +266,53 @@ TEST (UiFilterPanel, ControlsAndLayout)
     EXPECT_EQ (panel->getSlopeBox().getNumItems(), 2);
     panel->getModeBox().setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (static_cast<int> (rawValue (processor, "filter2Mode")), 2);
+}
 
-    // W 305, H 200: t 22, content (8, 28, 289, 166); curve 66 high; boxes at 98 and 120; knob rows
-    // of 25 and 26 px from 143.
-    EXPECT_EQ (panel->getCurve().getBounds(), juce::Rectangle<int> (8, 28, 289, 66));
-    EXPECT_EQ (panel->getModeBox().getBounds(), juce::Rectangle<int> (9, 98, 287, 19));
-    EXPECT_EQ (panel->getSlopeBox().getBounds(), juce::Rectangle<int> (9, 120, 287, 19));
-    EXPECT_EQ (knobs[0]->getBounds(), juce::Rectangle<int> (10, 144, 140, 23));
-    EXPECT_EQ (knobs[1]->getBounds(), juce::Rectangle<int> (154, 144, 141, 23));
-    EXPECT_EQ (knobs[2]->getBounds(), juce::Rectangle<int> (10, 169, 92, 24));
-    EXPECT_EQ (knobs[3]->getBounds(), juce::Rectangle<int> (106, 169, 92, 24));
-    EXPECT_EQ (knobs[4]->getBounds(), juce::Rectangle<int> (202, 169, 93, 24));
+// A tall panel stacks curve, boxes and two knob rows (CUT and RES, then DRV, MIX and KEY). A panel
+// too low for knob rows of 44 px (the window's filter row from its smallest to its largest size)
+// puts the curve at the left and the boxes and knobs beside it: every control keeps a usable size.
+TEST (UiFilterPanel, LayoutStackedAndCompact)
+{
+    FenroSynthAudioProcessor processor;
+    auto panel = makeFilterPanel (processor.apvts, filter2Ids(), "FILTER 2");
+    const auto knobs = panel->getKnobs();
+    using R = juce::Rectangle<int>;
+
+    struct Case
+    {
+        int width, height;
+        R curve, mode, slope, knobs[5];
+    };
+    const Case cases[] = {
+        // 305 x 300: content (8, 28, 289, 266); curve 106 high; knob rows of 55 and 56 px from 183.
+        { 305, 300, { 8, 28, 289, 106 }, { 9, 138, 287, 19 }, { 9, 160, 287, 19 },
+          { { 10, 184, 140, 53 }, { 154, 184, 141, 53 }, { 10, 239, 92, 54 }, { 106, 239, 92, 54 }, { 202, 239, 93, 54 } } },
+        // The window's 305 x 103: the curve 36 % wide, boxes side by side, one row of five knobs.
+        { 305, 103, { 8, 28, 104, 69 }, { 118, 28, 87, 19 }, { 209, 28, 88, 19 },
+          { { 120, 52, 31, 44 }, { 155, 52, 31, 44 }, { 190, 52, 31, 44 }, { 225, 52, 31, 44 }, { 260, 52, 35, 44 } } },
+        // The largest window's 569 x 201: beside the curve there is room for two knob rows.
+        { 569, 201, { 8, 28, 199, 167 }, { 213, 28, 172, 19 }, { 389, 28, 172, 19 },
+          { { 215, 52, 170, 70 }, { 389, 52, 170, 70 }, { 215, 124, 112, 70 }, { 331, 124, 112, 70 }, { 447, 124, 112, 70 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << c.width << " x " << c.height);
+        panel->setBounds (0, 0, c.width, c.height);
+        EXPECT_EQ (panel->getCurve().getBounds(), c.curve);
+        EXPECT_EQ (panel->getModeBox().getBounds(), c.mode);
+        EXPECT_EQ (panel->getSlopeBox().getBounds(), c.slope);
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ (knobs[i]->getBounds(), c.knobs[i]) << i;
+    }
+
+    // Degenerate sizes give no negative sizes.
+    for (const auto& size : { R (0, 0, 0, 0), R (0, 0, 10, 30), R (0, 0, 400, 23) })
+    {
+        panel->setBounds (size);
+        for (auto* child : panel->getChildren())
+            EXPECT_TRUE (child->getWidth() >= 0 && child->getHeight() >= 0);
+    }
 }
 
 // A panel whose IDs name no parameter shows what it can: no knobs, empty unbound boxes, an

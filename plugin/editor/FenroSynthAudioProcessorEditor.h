@@ -6,9 +6,13 @@
 #include "FenroKnob.h"
 #include "FenroLookAndFeel.h"
 #include "FenroSynthAudioProcessor.h"
+#include "FilterPanel.h"
+#include "MixerPanel.h"
+#include "OscPanel.h"
 #include "PresetInfo.h"
 #include "PresetManager.h"
 #include "ScreenEnvironment.h"
+#include "SourceMiniPanel.h"
 #include "WaveformDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -143,9 +147,14 @@ public:
     /** The header's knob on "masterGain" (absent without that parameter). */
     std::unique_ptr<FenroKnob> headerMasterKnob;
 
-    // Panels of the OSC tab's upper row, each declared here with its class as it is plugged in:
-    // oscPanels (OscPanel x 3), subPanel and noisePanel (SourceMiniPanel), mixerPanel
-    // (MixerPanel), filterPanels (FilterPanel x 2).
+    /** OSC A, B and C (their scopes read the processor's wavetable bank). */
+    std::array<std::unique_ptr<OscPanel>, 3> oscPanels;
+    /** SUB (sine preview) and NOISE (noise preview). */
+    std::unique_ptr<SourceMiniPanel> subPanel, noisePanel;
+    /** The five level faders: in the OSC tab's second row, and filling the MIX tab. */
+    std::unique_ptr<MixerPanel> mixerPanel;
+    /** FILTER 1 and FILTER 2 (only the second has an ON button). */
+    std::array<std::unique_ptr<FilterPanel>, 2> filterPanels;
 
     /** Series or parallel filters, above the two filter panels. */
     juce::ComboBox filterRoutingBox;

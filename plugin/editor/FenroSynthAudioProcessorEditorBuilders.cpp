@@ -106,8 +106,38 @@ void FenroSynthAudioProcessorEditor::buildCapturePanel()
 
 void FenroSynthAudioProcessorEditor::buildSourceAndFilterPanels()
 {
-    // The oscillator panels (with the processor's wavetable bank), SUB and NOISE, the mixer and
-    // the two filter panels (with the sample rate) are created and added here, in that order.
+    auto& state = processorRef.apvts;
+    const char* const prefixes[] = { "oscA", "oscB", "oscC" };
+    const char* const titles[] = { "OSC A", "OSC B", "OSC C" };
+    for (size_t i = 0; i < oscPanels.size(); ++i)
+    {
+        oscPanels[i] = makeOscPanel (state, prefixes[i], titles[i]);
+        oscPanels[i]->wavetableBank = processorRef.wavetableBank;
+        addAndMakeVisible (*oscPanels[i]);
+    }
+
+    subPanel = std::make_unique<SourceMiniPanel> (state, "subOscLevel", "SUB", 0);
+    noisePanel = std::make_unique<SourceMiniPanel> (state, "noiseLevel", "NOISE", 1);
+    addAndMakeVisible (*subPanel);
+    addAndMakeVisible (*noisePanel);
+
+    mixerPanel = std::make_unique<MixerPanel> (state);
+    addAndMakeVisible (*mixerPanel);
+
+    filterPanels[0] = makeFilterPanel (state,
+                                       { "filterCutoff", "filterResonance", "filterMode", "filter1Slope", "filter1Drive",
+                                         "filter1Mix", "filter1Keytrack", {} },
+                                       "FILTER 1");
+    filterPanels[1] = makeFilterPanel (state,
+                                       { "filter2Cutoff", "filter2Resonance", "filter2Mode", "filter2Slope", "filter2Drive",
+                                         "filter2Mix", "filter2Keytrack", "filter2Enabled" },
+                                       "FILTER 2");
+    const auto rate = FilterPanel::usableSampleRate (processorRef.getSampleRate());
+    for (auto& panel : filterPanels)
+    {
+        panel->sampleRate = rate;
+        addAndMakeVisible (*panel);
+    }
 
     filterRoutingAttachment = addChoiceBox (filterRoutingBox, "filterRouting", Palette::gold);
 }

@@ -8,8 +8,13 @@ EditorLayout FenroSynthAudioProcessorEditor::computeLayout() const
     EditorLayout::Presence present;
     present.headerMasterKnob = headerMasterKnob != nullptr;
     present.transposeKnob = transposeKnob != nullptr;
-    // Each panel of the OSC tab's upper row sets its flag here once it is plugged in
-    // (oscPanels, subPanel, noisePanel, mixerPanel, filterPanels).
+    for (size_t i = 0; i < oscPanels.size(); ++i)
+        present.oscPanels[i] = oscPanels[i] != nullptr;
+    present.subPanel = subPanel != nullptr;
+    present.noisePanel = noisePanel != nullptr;
+    present.mixerPanel = mixerPanel != nullptr;
+    for (size_t i = 0; i < filterPanels.size(); ++i)
+        present.filterPanels[i] = filterPanels[i] != nullptr;
     return EditorLayout::compute (getWidth(), getHeight(), present);
 }
 
@@ -38,9 +43,22 @@ void FenroSynthAudioProcessorEditor::resized()
     bottomArea = l.bottomArea;
     pageArea = l.pageArea;
 
-    // OSC tab, laid out whichever tab shows. The upper row's panels get l.oscPanels, l.subPanel,
-    // l.noisePanel, l.mixerPanel and l.filterPanels here (each filter panel then places its
-    // enable button).
+    // OSC tab, laid out whichever tab shows.
+    for (size_t i = 0; i < oscPanels.size(); ++i)
+        if (oscPanels[i] != nullptr)
+            oscPanels[i]->setBounds (l.oscPanels[i]);
+    if (subPanel != nullptr)
+        subPanel->setBounds (l.subPanel);
+    if (noisePanel != nullptr)
+        noisePanel->setBounds (l.noisePanel);
+    if (mixerPanel != nullptr)
+        mixerPanel->setBounds (currentTab == 1 ? l.mixerPanelOnMixTab : l.mixerPanel);
+    for (size_t i = 0; i < filterPanels.size(); ++i)
+        if (filterPanels[i] != nullptr)
+        {
+            filterPanels[i]->setBounds (l.filterPanels[i]);
+            filterPanels[i]->placeEnableButton();
+        }
     captureArea = l.captureArea;
     routingBoxArea = l.routingBoxArea;
     routeLabelArea = l.routeLabelArea;
@@ -62,7 +80,7 @@ void FenroSynthAudioProcessorEditor::resized()
     }
 
     // The preset browser, while visible, gets l.presetBrowser here and comes to the front.
-    // On the MIX tab (1) the mixer panel gets l.mixerPanelOnMixTab here.
+    // On the MIX tab (1) the mixer panel has l.mixerPanelOnMixTab (set with the OSC tab above).
 
     applyVisibility();
 }
@@ -88,8 +106,15 @@ void FenroSynthAudioProcessorEditor::applyVisibility()
                                                                  &captureStatusLabel, &rootLabel, &confidenceLabel,
                                                                  &filterRoutingBox })
         child->setVisible (onOscTab);
-    // The OSC tab's panels are shown on tab 0 here, the mixer on tabs 0 and 1, the matrix panel
-    // on 3, the rack on 2 and the voicing and arpeggiator panel on 4.
+    for (auto* panel : std::initializer_list<juce::Component*> { oscPanels[0].get(), oscPanels[1].get(), oscPanels[2].get(),
+                                                                 subPanel.get(), noisePanel.get(), filterPanels[0].get(),
+                                                                 filterPanels[1].get() })
+        if (panel != nullptr)
+            panel->setVisible (onOscTab);
+    if (mixerPanel != nullptr)
+        mixerPanel->setVisible (currentTab == 0 || currentTab == 1);
+    // The lower row's panels are shown on tab 0 here, the matrix panel on 3, the rack on 2 and
+    // the voicing and arpeggiator panel on 4.
 
     for (auto* knob : { transposeKnob.get(), globalMasterKnob.get() })
         if (knob != nullptr)

@@ -6,6 +6,8 @@
 #include "PanelControls.h"
 #include "Palette.h"
 
+#include <cmath>
+
 namespace fenro
 {
 FilterPanel::FilterPanel (juce::AudioProcessorValueTreeState& stateToUse, FilterParameterIds idsToUse,
@@ -62,6 +64,11 @@ std::vector<FenroKnob*> FilterPanel::getKnobs() const
     return knobs;
 }
 
+double FilterPanel::usableSampleRate (double processorRate) noexcept
+{
+    return processorRate > 0.0 && std::isfinite (processorRate) ? processorRate : 44100.0;
+}
+
 void FilterPanel::placeEnableButton()
 {
     if (enableButton == nullptr)
@@ -115,44 +122,66 @@ void FilterPanel::resized()
     const int t = titleStripHeight (getHeight());
     const auto content = panelContentArea (w, getHeight(), t);
     const int cw = content.getWidth();
-    int y = content.getY();
-    int rest = content.getHeight();
+    const int h = content.getHeight();
 
-    const auto take = [&y, &rest] (int amount)
+    // Stacked: curve, mode box, slope box, then two knob rows below, as long as each row is tall
+    // enough for a knob's caption, dial and readout.
+    const int c = juce::jmin (h, juce::jmax (40, 40 * h / 100));
+    const int stackedKnobHeight = h - c - juce::jmin (h - c, 4 + 19 + 3 + 19 + 4);
+    if (stackedKnobHeight / 2 >= minimumKnobRowHeight)
     {
-        const int taken = juce::jmin (amount, rest);
-        const int top = y;
-        y += taken;
-        rest -= taken;
-        return std::make_pair (top, taken);
-    };
+        int y = content.getY();
+        curve.setBounds (8, y, cw, c);
+        y += c + 4;
+        modeBox.setBounds (9, y, juce::jmax (0, w - 18), 19);
+        y += 19 + 3;
+        slopeBox.setBounds (9, y, juce::jmax (0, w - 18), 19);
+        y += 19 + 4;
+        placeKnobs ({ 8, y, cw, stackedKnobHeight }, 2);
+        return;
+    }
 
-    const int c = juce::jmin (rest, juce::jmax (40, 40 * rest / 100));
-    curve.setBounds (8, take (c).first, cw, c);
+    // Compact (a panel too low for the stack, as in the window's filter row): the curve at the
+    // left over the full content height; at its right the two boxes side by side and the knobs
+    // below them, in two rows when they fit, else in one.
+    const int curveWidth = cw * 36 / 100;
+    curve.setBounds (8, content.getY(), curveWidth, h);
 
-    take (4);
-    const auto mode = take (19);
-    modeBox.setBounds (9, mode.first, juce::jmax (0, w - 18), mode.second);
-    take (3);
-    const auto slope = take (19);
-    slopeBox.setBounds (9, slope.first, juce::jmax (0, w - 18), slope.second);
-    take (4);
+    const int rx = 8 + curveWidth + juce::jmin (6, cw - curveWidth);
+    const int rw = juce::jmax (0, cw - (rx - 8));
+    const int boxHeight = juce::jmin (19, h);
+    const int modeWidth = juce::jmax (0, rw - 4) / 2;
+    modeBox.setBounds (rx, content.getY(), modeWidth, boxHeight);
+    slopeBox.setBounds (rx + modeWidth + juce::jmin (4, rw - modeWidth), content.getY(),
+                        juce::jmax (0, rw - modeWidth - 4), boxHeight);
 
-    const int k = rest;
-    const int rowHeights[2] = { k / 2, k - k / 2 };
-    const int rowTops[2] = { y, y + k / 2 };
+    const int gap = juce::jmin (4, h - boxHeight);
+    const int k = h - boxHeight - gap;
+    placeKnobs ({ rx, content.getY() + boxHeight + gap, rw, k }, k / 2 >= minimumKnobRowHeight ? 2 : 1);
+}
+
+void FilterPanel::placeKnobs (juce::Rectangle<int> area, int rows)
+{
+    // Two rows: CUT in the left half and RES in the rest, then DRV and MIX in thirds and KEY in the
+    // rest. One row: a fifth each, KEY taking the rest. Cells are filled from the left by the knobs
+    // that exist; each knob is its cell inset by 2 px across and 1 px down.
+    const int w = area.getWidth();
+    const int k = area.getHeight();
+    const int rowHeights[2] = { rows == 2 ? k / 2 : k, k - k / 2 };
+    const int rowTops[2] = { area.getY(), area.getY() + k / 2 };
 
     struct Cell { FenroKnob* knob; int row; int width; };
-    const Cell cells[] = { { cutoffKnob.get(), 0, cw / 2 },   { resonanceKnob.get(), 0, -1 },
-                           { driveKnob.get(), 1, cw / 3 },    { mixKnob.get(), 1, cw / 3 },
-                           { keytrackKnob.get(), 1, -1 } };
+    const Cell twoRows[] = { { cutoffKnob.get(), 0, w / 2 }, { resonanceKnob.get(), 0, -1 }, { driveKnob.get(), 1, w / 3 },
+                             { mixKnob.get(), 1, w / 3 },    { keytrackKnob.get(), 1, -1 } };
+    const Cell oneRow[] = { { cutoffKnob.get(), 0, w / 5 }, { resonanceKnob.get(), 0, w / 5 }, { driveKnob.get(), 0, w / 5 },
+                            { mixKnob.get(), 0, w / 5 },    { keytrackKnob.get(), 0, -1 } };
 
-    int x[2] = { 8, 8 };
-    for (const auto& cell : cells)
+    int x[2] = { area.getX(), area.getX() };
+    for (const auto& cell : rows == 2 ? twoRows : oneRow)
     {
         if (cell.knob == nullptr)
             continue;
-        const int left = juce::jmax (0, cw - (x[cell.row] - 8));
+        const int left = juce::jmax (0, w - (x[cell.row] - area.getX()));
         const int width = cell.width < 0 ? left : juce::jmin (left, cell.width);
         cell.knob->setBounds (x[cell.row] + 2, rowTops[cell.row] + 1, juce::jmax (0, width - 4),
                               juce::jmax (0, rowHeights[cell.row] - 2));

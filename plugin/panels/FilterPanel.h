@@ -21,6 +21,8 @@ struct FilterParameterIds
 /**
     One voice filter on the OSC tab: mode and slope boxes, the CUT, RES, DRV, MIX and KEY knobs,
     an ON button when the filter has an enable parameter, and its `FilterResponseCurve`.
+    A tall panel stacks curve, boxes and two knob rows; a panel too low for that (the window's
+    filter row) puts the curve at the left and the boxes and knobs beside it.
     Controls reach their parameters only through attachments; a missing parameter leaves its
     control out (a box empty and unbound, the ON button unbound and off). Message thread only.
 */
@@ -35,6 +37,9 @@ public:
     /** The rate (Hz) the curve is computed for; the editor's timer writes it before each tick
         (44100 when the processor's rate is not above 0). */
     double sampleRate = 44100.0;
+
+    /** `processorRate` when it is above 0 and finite, else 44100: the rate for `sampleRate`. */
+    static double usableSampleRate (double processorRate) noexcept;
 
     /** Places the ON button in the right 38 px of the title strip (nothing without a button).
         The editor calls it after every change of the panel's bounds. */
@@ -73,7 +78,11 @@ private:
     std::unique_ptr<juce::ButtonParameterAttachment> enableAttachment;
     bool lastDrawnOn = true;
 
+    /** Knob rows lower than this (px) cannot show a knob's caption, dial and readout together. */
+    static constexpr int minimumKnobRowHeight = 44;
+
     void fillChoiceBox (juce::ComboBox& box, const juce::String& parameterId);
+    void placeKnobs (juce::Rectangle<int> area, int rows);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterPanel)
 };
