@@ -233,6 +233,9 @@ private:
 
     /** Places the capture panel's children. */
     void placeCapturePanel (const EditorLayout& layout);
+    /** Timer step: the oscillator, source and filter panels' ticks, dt seconds since the last tick,
+        with the processor's output peak as their level. */
+    void tickSoundPanels (float dt);
     /** Shows each child on its tabs. */
     void applyVisibility();
 

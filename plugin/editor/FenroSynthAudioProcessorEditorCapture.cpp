@@ -14,4 +14,25 @@ void FenroSynthAudioProcessorEditor::timerCallback()
 
     // The capture steps, the meter, the panels' ticks and the repaint follow here.
 }
+
+void FenroSynthAudioProcessorEditor::tickSoundPanels (float dt)
+{
+    const float level = processorRef.outputPeak.load (std::memory_order_acquire);
+
+    for (auto& panel : oscPanels)
+        if (panel != nullptr)
+            panel->tick (dt, level);
+
+    for (auto* panel : { subPanel.get(), noisePanel.get() })
+        if (panel != nullptr)
+            panel->tick (dt, level);
+
+    const auto rate = FilterPanel::usableSampleRate (processorRef.getSampleRate());
+    for (auto& panel : filterPanels)
+        if (panel != nullptr)
+        {
+            panel->sampleRate = rate;
+            panel->tick (level);
+        }
+}
 } // namespace fenro
