@@ -382,3 +382,40 @@ TEST_F (UiEditorModulation, DroppedRouteMovesTheSpectrumOverTime)
     const auto moving = renderCentroids (processor, 4.0);
     EXPECT_GT (centroidSpread (moving), 2.0f) << "LFO 1 at 0.5 Hz sweeps the cutoff by +-2.5 octaves";
 }
+
+TEST_F (UiEditorModulation, RightClickOpensTheMenuOnlyOnHookedKnobs)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "popup menus need a display";
+
+    auto& cutoff = knob ("filterCutoff");
+    ASSERT_NE (putOnDesktop (editor), nullptr);
+    editor.grabKeyboardFocus(); // JUCE keeps a menu open only while one of the program's windows has the focus
+    pumpMessages (20);
+    routes = { { "LFO1", "F1_CUTOFF", 0.5f, true } };
+
+    const auto openMenus = []
+    {
+        std::vector<juce::Component*> menus;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
+                menus.push_back (c);
+        return menus;
+    };
+
+    press (*editor.headerMasterKnob, { 10.0f, 10.0f }, rightButton);
+    pumpMessages (50);
+    EXPECT_TRUE (openMenus().empty()) << "the master knob is not hooked";
+
+    press (cutoff, { 40.0f, 50.0f }, rightButton);
+    pumpMessages (50);
+    const auto menus = openMenus();
+    ASSERT_EQ (menus.size(), 1u);
+    EXPECT_EQ (&menus.front()->getLookAndFeel(), &editor.editorLookAndFeel) << "drawn in the window's look";
+    snapshot (*menus.front(), "UiEditorModulation_knobMenu");
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages (50);
+    EXPECT_EQ (routes.size(), 1u) << "a dismissed menu changes nothing";
+    editor.removeFromDesktop();
+}
