@@ -129,6 +129,7 @@ void FenroSynthAudioProcessorEditor::buildModulationPanels()
 void FenroSynthAudioProcessorEditor::buildModMatrixPanel()
 {
     modMatrixPanel = std::make_unique<ModMatrixPanel> (processorRef.modRoutes, [this] { publishRoutes(); });
+    routeVersionShown = processorRef.compiledModRoutes.getVersion();
     addChildComponent (*modMatrixPanel);
 }
 
