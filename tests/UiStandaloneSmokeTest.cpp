@@ -68,8 +68,14 @@ TEST (UiStandaloneSmoke, OpensOnScreenAndClosesCleanly)
     runCommand ({ "import", "-window", "root", picture.getFullPathName() }, 20000);
     EXPECT_TRUE (picture.existsAsFile());
 
-    runCommand ({ "xdotool", "key", "--window", window, "alt+F4" });
-    EXPECT_TRUE (app.waitForProcessToFinish (15000)) << "still running after Alt+F4";
+    // A slow build (sanitisers) may not take keys yet when the window first shows: ask again.
+    bool finished = false;
+    for (int attempt = 0; attempt < 6 && ! finished; ++attempt)
+    {
+        runCommand ({ "xdotool", "key", "--window", window, "alt+F4" });
+        finished = app.waitForProcessToFinish (5000);
+    }
+    EXPECT_TRUE (finished) << "still running after Alt+F4";
     EXPECT_EQ (app.getExitCode(), 0u);
     if (app.isRunning())
         app.kill();

@@ -50,8 +50,9 @@ public:
         the caller owns the result. */
     explicit FenroSynthAudioProcessorEditor (FenroSynthAudioProcessor& processor);
 
-    /** Stops the timer, uninstalls the look and feel, then lets the members go in reverse order
-        (every panel, with the callbacks it holds, before the editor its lambdas capture). */
+    /** Stops the timer, closes any open menu drawn with the editor's look and feel, uninstalls
+        it, then lets the members go in reverse order (every panel, with the callbacks it holds,
+        before the editor its lambdas capture). */
     ~FenroSynthAudioProcessorEditor() override;
 
     //==============================================================================

@@ -9,11 +9,11 @@ namespace fenro
 {
 void FenroSynthesiser::setMonophonic (bool shouldBeMonophonic)
 {
-    if (shouldBeMonophonic == monophonic)
+    if (shouldBeMonophonic == isMonophonic())
         return;
 
     const juce::ScopedLock sl (lock);
-    monophonic = shouldBeMonophonic;
+    monophonic.store (shouldBeMonophonic, std::memory_order_relaxed);
 
     // As if every voice had been replaced: no note survives, nothing remembers the last one.
     // The sustain pedal's state belongs to the synthesiser and is kept.
@@ -29,7 +29,7 @@ void FenroSynthesiser::setMonophonic (bool shouldBeMonophonic)
 juce::SynthesiserVoice* FenroSynthesiser::findFreeVoice (juce::SynthesiserSound* soundToPlay, int midiChannel,
                                                          int midiNoteNumber, bool stealIfNoneAvailable) const
 {
-    if (! monophonic)
+    if (! isMonophonic())
         return juce::Synthesiser::findFreeVoice (soundToPlay, midiChannel, midiNoteNumber, stealIfNoneAvailable);
 
     const juce::ScopedLock sl (lock);

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <atomic>
+
 namespace fenro
 {
 /**
@@ -19,11 +21,11 @@ namespace fenro
 class FenroSynthesiser : public juce::Synthesiser
 {
 public:
-    /** True while only the first voice may play. Audio thread. */
-    bool isMonophonic() const noexcept { return monophonic; }
+    /** True while only the first voice may play. Any thread. */
+    bool isMonophonic() const noexcept { return monophonic.load (std::memory_order_relaxed); }
 
     /** Number of voices that may sound: 1 in mono, else every voice held. Any thread. */
-    int getPlayableVoiceCount() const noexcept { return monophonic ? juce::jmin (1, getNumVoices()) : getNumVoices(); }
+    int getPlayableVoiceCount() const noexcept { return isMonophonic() ? juce::jmin (1, getNumVoices()) : getNumVoices(); }
 
     /** Switches between mono and poly play. When the mode changes, every sounding note stops at
         once and every voice starts over as if newly built (at the synthesiser's rate). Allocates
@@ -48,6 +50,7 @@ protected:
                                               int midiNoteNumber) const override;
 
 private:
-    bool monophonic = false;
+    // Written by the audio thread only; an atomic so that any thread may ask.
+    std::atomic<bool> monophonic { false };
 };
 } // namespace fenro
