@@ -64,9 +64,18 @@ void FenroSynthAudioProcessorEditor::resized()
     routeLabelArea = l.routeLabelArea;
     filterRoutingBox.setBounds (routingBoxArea);
     placeCapturePanel (l);
-    // The lower row's panels get l.macroPanel, l.envelopePanel, l.lfoPanel and l.veloNotePanel here.
+    if (macroPanel != nullptr)
+        macroPanel->setBounds (l.macroPanel);
+    // The envelope and LFO panels get l.envelopePanel and l.lfoPanel here.
+    if (veloNotePanel != nullptr)
+        veloNotePanel->setBounds (l.veloNotePanel);
 
-    // Pages: on the MATRIX (3) and FX (2) tabs their panel gets pageArea here and comes to the front.
+    // Pages: on the MATRIX (3) and FX (2) tabs their panel gets pageArea and comes to the front.
+    if (currentTab == 3 && modMatrixPanel != nullptr)
+    {
+        modMatrixPanel->setBounds (pageArea);
+        modMatrixPanel->toFront (false);
+    }
 
     if (currentTab == 4)
     {
@@ -108,13 +117,16 @@ void FenroSynthAudioProcessorEditor::applyVisibility()
         child->setVisible (onOscTab);
     for (auto* panel : std::initializer_list<juce::Component*> { oscPanels[0].get(), oscPanels[1].get(), oscPanels[2].get(),
                                                                  subPanel.get(), noisePanel.get(), filterPanels[0].get(),
-                                                                 filterPanels[1].get() })
+                                                                 filterPanels[1].get(), macroPanel.get(),
+                                                                 veloNotePanel.get() })
         if (panel != nullptr)
             panel->setVisible (onOscTab);
     if (mixerPanel != nullptr)
         mixerPanel->setVisible (currentTab == 0 || currentTab == 1);
-    // The lower row's panels are shown on tab 0 here, the matrix panel on 3, the rack on 2 and
-    // the voicing and arpeggiator panel on 4.
+    if (modMatrixPanel != nullptr)
+        modMatrixPanel->setVisible (currentTab == 3);
+    // The other lower-row panels are shown on tab 0 here, the rack on 2 and the voicing and
+    // arpeggiator panel on 4.
 
     for (auto* knob : { transposeKnob.get(), globalMasterKnob.get() })
         if (knob != nullptr)
