@@ -6,9 +6,12 @@
 #include "FenroKnob.h"
 #include "FenroLookAndFeel.h"
 #include "FenroSynthAudioProcessor.h"
+#include "FxRackPanel.h"
+#include "KeyboardPanel.h"
 #include "PresetInfo.h"
 #include "PresetManager.h"
 #include "ScreenEnvironment.h"
+#include "VoicingArpPanel.h"
 #include "WaveformDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -155,8 +158,12 @@ public:
 
     // Panels of the lower row and the pages, declared here with their classes as they are
     // plugged in: macroPanel (MacroPanel), envelopePanel (EnvelopePanel), lfoPanel (LfoPanel),
-    // veloNotePanel (VeloNotePanel), modMatrixPanel (ModMatrixPanel), fxRackPanel (FxRackPanel),
-    // voicingArpPanel (VoicingArpPanel).
+    // veloNotePanel (VeloNotePanel), modMatrixPanel (ModMatrixPanel).
+
+    /** The FX tab: the seven rack effects in chain order. */
+    std::unique_ptr<FxRackPanel> fxRackPanel;
+    /** The GLOBAL tab's arpeggiator and voicing box. */
+    std::unique_ptr<VoicingArpPanel> voicingArpPanel;
 
     /** Bounds of the voicing and arpeggiator panel (written on the GLOBAL tab only). */
     juce::Rectangle<int> voicingArpArea;
@@ -167,7 +174,8 @@ public:
     /** The PERFORMANCE RANGE box of the GLOBAL tab (written on that tab only). */
     juce::Rectangle<int> performanceRangeArea;
 
-    // keyboardPanel (KeyboardPanel) is declared here when it is plugged in.
+    /** The keyboard strip at the bottom, shown on every tab. */
+    std::unique_ptr<KeyboardPanel> keyboardPanel;
 
     /** Lists and loads the factory and user presets. */
     std::unique_ptr<PresetManager> presetManager;

@@ -13,5 +13,9 @@ void FenroSynthAudioProcessorEditor::timerCallback()
     }
 
     // The capture steps, the meter, the panels' ticks and the repaint follow here.
+
+    // 13. The transpose read-out follows host automation and state loads.
+    if (keyboardPanel != nullptr)
+        keyboardPanel->updateTransposeLabel();
 }
 } // namespace fenro

@@ -31,8 +31,10 @@ void FenroSynthAudioProcessorEditor::resized()
     if (headerMasterKnob != nullptr)
         headerMasterKnob->setBounds (l.headerMasterKnob);
 
-    // Keyboard strip: keyboardPanel gets l.keyboardPanel here (it shows on every tab).
+    // Keyboard strip (it shows on every tab).
     keyboardArea = l.keyboardArea;
+    if (keyboardPanel != nullptr)
+        keyboardPanel->setBounds (l.keyboardPanel);
 
     topArea = l.topArea;
     bottomArea = l.bottomArea;
@@ -49,12 +51,18 @@ void FenroSynthAudioProcessorEditor::resized()
     // The lower row's panels get l.macroPanel, l.envelopePanel, l.lfoPanel and l.veloNotePanel here.
 
     // Pages: on the MATRIX (3) and FX (2) tabs their panel gets pageArea here and comes to the front.
+    if (currentTab == 2 && fxRackPanel != nullptr)
+    {
+        fxRackPanel->setBounds (pageArea);
+        fxRackPanel->toFront (false);
+    }
 
     if (currentTab == 4)
     {
         voicingArpArea = l.voicingArpArea;
         performanceRangeArea = l.performanceRangeArea;
-        // voicingArpPanel gets voicingArpArea here.
+        if (voicingArpPanel != nullptr)
+            voicingArpPanel->setBounds (voicingArpArea);
         if (transposeKnob != nullptr)
             transposeKnob->setBounds (l.transposeKnob);
         if (globalMasterKnob != nullptr)
@@ -88,8 +96,12 @@ void FenroSynthAudioProcessorEditor::applyVisibility()
                                                                  &captureStatusLabel, &rootLabel, &confidenceLabel,
                                                                  &filterRoutingBox })
         child->setVisible (onOscTab);
-    // The OSC tab's panels are shown on tab 0 here, the mixer on tabs 0 and 1, the matrix panel
-    // on 3, the rack on 2 and the voicing and arpeggiator panel on 4.
+    // The OSC tab's panels are shown on tab 0 here, the mixer on tabs 0 and 1 and the matrix
+    // panel on 3.
+    if (fxRackPanel != nullptr)
+        fxRackPanel->setVisible (currentTab == 2);
+    if (voicingArpPanel != nullptr)
+        voicingArpPanel->setVisible (currentTab == 4);
 
     for (auto* knob : { transposeKnob.get(), globalMasterKnob.get() })
         if (knob != nullptr)
