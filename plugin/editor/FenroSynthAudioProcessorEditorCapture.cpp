@@ -12,10 +12,16 @@ void FenroSynthAudioProcessorEditor::timerCallback()
         fitToScreen();
     }
 
-    // The capture steps, the meter, the panels' ticks and the repaint follow here.
+    // The capture steps, the meter and the panels' ticks follow here.
 
-    // 13. The transpose read-out follows host automation and state loads.
+    // Modulation rings of the hooked knobs (and matrix rows after a restore from elsewhere).
+    followRouteChanges();
+    refreshKnobModulation();
+
+    // The transpose read-out follows host automation and state loads.
     if (keyboardPanel != nullptr)
         keyboardPanel->updateTransposeLabel();
+
+    // The preview button and the repaint follow here.
 }
 } // namespace fenro

@@ -48,9 +48,18 @@ void FenroSynthAudioProcessorEditor::resized()
     routeLabelArea = l.routeLabelArea;
     filterRoutingBox.setBounds (routingBoxArea);
     placeCapturePanel (l);
-    // The lower row's panels get l.macroPanel, l.envelopePanel, l.lfoPanel and l.veloNotePanel here.
+    if (macroPanel != nullptr)
+        macroPanel->setBounds (l.macroPanel);
+    // The envelope and LFO panels get l.envelopePanel and l.lfoPanel here.
+    if (veloNotePanel != nullptr)
+        veloNotePanel->setBounds (l.veloNotePanel);
 
-    // Pages: on the MATRIX (3) and FX (2) tabs their panel gets pageArea here and comes to the front.
+    // Pages: on the MATRIX (3) and FX (2) tabs their panel gets pageArea and comes to the front.
+    if (currentTab == 3 && modMatrixPanel != nullptr)
+    {
+        modMatrixPanel->setBounds (pageArea);
+        modMatrixPanel->toFront (false);
+    }
     if (currentTab == 2 && fxRackPanel != nullptr)
     {
         fxRackPanel->setBounds (pageArea);
@@ -96,12 +105,16 @@ void FenroSynthAudioProcessorEditor::applyVisibility()
                                                                  &captureStatusLabel, &rootLabel, &confidenceLabel,
                                                                  &filterRoutingBox })
         child->setVisible (onOscTab);
-    // The OSC tab's panels are shown on tab 0 here, the mixer on tabs 0 and 1 and the matrix
-    // panel on 3.
+    for (auto* panel : std::initializer_list<juce::Component*> { macroPanel.get(), veloNotePanel.get() })
+        if (panel != nullptr)
+            panel->setVisible (onOscTab);
+    if (modMatrixPanel != nullptr)
+        modMatrixPanel->setVisible (currentTab == 3);
     if (fxRackPanel != nullptr)
         fxRackPanel->setVisible (currentTab == 2);
     if (voicingArpPanel != nullptr)
         voicingArpPanel->setVisible (currentTab == 4);
+    // The other OSC tab panels are shown on tab 0 here and the mixer on tabs 0 and 1.
 
     for (auto* knob : { transposeKnob.get(), globalMasterKnob.get() })
         if (knob != nullptr)
