@@ -419,3 +419,43 @@ TEST_F (UiEditorModulation, RightClickOpensTheMenuOnlyOnHookedKnobs)
     EXPECT_EQ (routes.size(), 1u) << "a dismissed menu changes nothing";
     editor.removeFromDesktop();
 }
+
+TEST_F (UiEditorModulation, ChipDraggedOntoAKnobThroughTheWindowAssignsItsSource)
+{
+    // The whole gesture through JUCE's own dispatch: press on the MAC 2 chip of the macro panel, drag
+    // across the window (the editor is the drag container), release over the cutoff knob.
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display for real mouse events";
+
+    setPlain (processor, "filterCutoff", 630.0f);
+    auto& cutoff = knob ("filterCutoff");
+    auto* peer = putOnDesktop (editor);
+    ASSERT_NE (peer, nullptr);
+    editor.grabKeyboardFocus();
+    pumpMessages (20);
+
+    auto* chip = editor.macroPanel->getChip (2);
+    const auto from = editor.getLocalPoint (chip, chip->getLocalBounds().getCentre()).toFloat();
+    const auto to = editor.getLocalPoint (&cutoff, cutoff.getLocalBounds().getCentre()).toFloat();
+
+    sendMouse (*peer, from, false);
+    sendMouse (*peer, from, true);
+    for (int step = 1; step <= 8; ++step)
+    {
+        sendMouse (*peer, from + (to - from) * ((float) step / 8.0f), true);
+        pumpMessages (5);
+    }
+    EXPECT_TRUE (editor.isDragAndDropActive());
+    EXPECT_EQ (editor.getCurrentDragDescription().toString(), "MODSRC:MAC2");
+    sendMouse (*peer, to, false);
+    pumpMessages (50);
+
+    ASSERT_EQ (routes.size(), 1u);
+    EXPECT_EQ (routes[0].sourceId, "MAC2");
+    EXPECT_EQ (routes[0].destinationId, "F1_CUTOFF");
+    EXPECT_EQ (routes[0].depth, 0.5f);
+    EXPECT_FLOAT_EQ (cutoff.modulationDepth, 0.5f);
+    pumpMessages (400);
+    EXPECT_FALSE (editor.isDragAndDropActive()) << "the drag has ended";
+    editor.removeFromDesktop();
+}
