@@ -431,6 +431,10 @@ TEST_F (UiEditorModulation, ChipDraggedOntoAKnobThroughTheWindowAssignsItsSource
     auto& cutoff = knob ("filterCutoff");
     auto* peer = putOnDesktop (editor);
     ASSERT_NE (peer, nullptr);
+    // The drop target is found on the screen: keep the window clear of windows that tests running in
+    // parallel on the same display put at the origin, and on top of them.
+    editor.setTopLeftPosition (640, 480);
+    editor.toFront (true);
     editor.grabKeyboardFocus();
     pumpMessages (20);
 
