@@ -24,6 +24,13 @@ namespace
 // (16, 34), 451 x 77. A node (x, y) sits at (16 + 451 x, 34 + 38.5 (1 - y)).
 juce::Point<float> screenOf (float x, float y) { return { 16.0f + 451.0f * x, 34.0f + 38.5f * (1.0f - y) }; }
 
+// Time bounds are generous limits for a release build; sanitizer builds run many times slower.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+constexpr double slowBuildFactor = 40.0;
+#else
+constexpr double slowBuildFactor = 1.0;
+#endif
+
 class UiLfoPanel : public ::testing::Test
 {
 protected:
@@ -307,10 +314,10 @@ TEST_F (UiLfoPanel, TenThousandNodesStayResponsiveAndClean)
     RecordProperty ("tickPaintMs", juce::String (slowestTickPaint, 2).toStdString());
     RecordProperty ("editPaintMs", juce::String (slowestEditPaint, 2).toStdString());
     RecordProperty ("mouseEventMs", juce::String (slowestEvent, 2).toStdString());
-    EXPECT_LT (firstPaint, 1500.0);
-    EXPECT_LT (slowestTickPaint, 200.0);
-    EXPECT_LT (slowestEditPaint, 1000.0);
-    EXPECT_LT (slowestEvent, 250.0);
+    EXPECT_LT (firstPaint, 1500.0 * slowBuildFactor);
+    EXPECT_LT (slowestTickPaint, 200.0 * slowBuildFactor);
+    EXPECT_LT (slowestEditPaint, 1000.0 * slowBuildFactor);
+    EXPECT_LT (slowestEvent, 250.0 * slowBuildFactor);
 
     // What reached the processor and its table after the edit is clean.
     const auto handedOver = processor.getCustomLfoPoints (1);
