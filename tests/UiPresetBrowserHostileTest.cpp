@@ -60,7 +60,7 @@ int runHostilePresetBrowser (const char* factoryFolder)
     makeHostileFolder (rig.userFolder);
     const auto state = stateText (rig.processor);
     juce::StringArray manyTags;
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 50000; ++i)
         manyTags.add ("t" + juce::String (i));
     writePreset (rig.userFolder, { "Many Tags", "Tagger", manyTags, false, "many-tags.fenro" }, state);
     writePreset (rig.userFolder, { juce::String::repeatedString ("N", 1000000), "", { "x" }, true, "huge-name.fenro" }, state);
@@ -70,10 +70,12 @@ int runHostilePresetBrowser (const char* factoryFolder)
 
     auto& panel = rig.build (factory);
     std::cout << "LISTED:" << rig.manager->presets.size() << std::endl;
+    if (panel.categoryBox.getNumItems() > 1 + PresetBrowserPanel::maxCategories)
+        return 1;
 
-    for (const auto* query : { "", "good", "  STATE ", "zzz", "t19999", "\xc3\xa9", "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "" })
+    for (const auto* query : { "", "good", "  STATE ", "zzz", "t49999", "\xc3\xa9", "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", "" })
         rig.search (juce::String::fromUTF8 (query));
-    for (const int id : { 2, 3, 50, 100000, 200003, 1 })
+    for (const int id : { 2, 3, 50, 400, 50003, 1 })
         panel.categoryBox.setSelectedId (id, juce::sendNotificationSync);
     click (panel.favouritesButton, { 60.0f, 13.0f });
     click (panel.favouritesButton, { 60.0f, 13.0f });

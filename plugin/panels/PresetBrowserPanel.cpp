@@ -100,15 +100,19 @@ void PresetBrowserPanel::rebuildCategories()
     const auto remembered = categoryBox.getText();
     const auto tags = manager != nullptr ? collectPresetCategories (manager->presets) : juce::StringArray();
 
+    // A drop-down of more tags than anyone uses would take ages to open: the box offers the first
+    // maxCategories in sorted order (a preset file may carry hundreds of thousands).
+    const auto offered = juce::jmin (tags.size(), maxCategories);
+
     categoryBox.clear (juce::dontSendNotification);
     categoryBox.addItem (allCategories, 1);
-    for (int i = 0; i < tags.size(); ++i)
+    for (int i = 0; i < offered; ++i)
         if (tags[i].isNotEmpty())
             categoryBox.addItem (tags[i], i + 2);
 
     // The first item of exactly the remembered text; "All categories" comes first.
     const auto index = remembered == allCategories || remembered.isEmpty() ? -1 : tags.indexOf (remembered);
-    categoryBox.setSelectedId (index >= 0 ? index + 2 : 1, juce::dontSendNotification);
+    categoryBox.setSelectedId (juce::isPositiveAndBelow (index, offered) ? index + 2 : 1, juce::dontSendNotification);
 }
 
 void PresetBrowserPanel::applyFilter()

@@ -26,8 +26,12 @@ public:
     PresetBrowserPanel (PresetManager* presetManager, std::function<void (const PresetInfo&)> presetLoaded);
     ~PresetBrowserPanel() override;
 
-    /** Refills the category box from the tags of the manager's whole list, keeping the chosen
-        category while a tag of exactly that text exists (else "All categories"). No notification. */
+    /** Most tags the category box offers (besides "All categories"). */
+    static constexpr int maxCategories = 500;
+
+    /** Refills the category box from the tags of the manager's whole list (at most maxCategories,
+        the first in sorted order), keeping the chosen category while a tag of exactly that text
+        is offered (else "All categories"). No notification. */
     void rebuildCategories();
 
     /** Refills shownPresets with the manager's presets that pass the search, category and
