@@ -6,6 +6,7 @@
 #include "TestChildModes.h"
 
 #include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace fenro;
@@ -34,13 +35,18 @@ TEST (UiPresetBrowserHostile, OpeningSearchingAndStarringNeverCrashOrHang)
         hostileBrowserFlag, factory.getFullPathName() }));
 
     const auto startTime = juce::Time::getMillisecondCounterHiRes();
-    const bool finished = child.waitForProcessToFinish (90000);
+    const bool finished = child.waitForProcessToFinish (240000);
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - startTime) / 1000.0;
     if (! finished)
         child.kill();
     ASSERT_TRUE (finished) << "the browser hung";
+   #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+    const auto budget = 200.0; // a sanitizer makes everything several times slower
+   #else
+    const auto budget = 60.0;
+   #endif
     const auto output = child.readAllProcessOutput();
-    EXPECT_LT (seconds, 45.0) << output;
+    EXPECT_LT (seconds, budget) << output;
 
     EXPECT_EQ (child.getExitCode(), 0u) << output;
     EXPECT_TRUE (output.contains ("BROWSER-HOSTILE-DONE")) << output;
@@ -56,16 +62,22 @@ int runHostilePresetBrowser (const char* factoryFolder)
     BrowserRig rig;
     const juce::File factory (factoryFolder);
 
-    // The user folder: hostile too, with a great many tags, a huge name, and a link to a factory file.
-    makeHostileFolder (rig.userFolder);
+    // The user folder: entries that block or never end, presets whose state cannot load or is
+    // huge, a great many tags, a huge name, and a link to a factory file.
+    const auto user = [&rig] (const char* name) { return rig.userFolder.getChildFile (name).getFullPathName().toStdString(); };
+    rig.userFolder.createDirectory();
+    ::mkfifo (user ("fifo.fenro").c_str(), 0644);
+    ::symlink ("/dev/zero", user ("zero.fenro").c_str());
+    ::symlink (user ("loop.fenro").c_str(), user ("loop.fenro").c_str());
+    writeText (juce::File (user ("bad-base64.fenro")), presetJson ("User Bad Base64", "!!!not base64!!!"));
+    writeText (juce::File (user ("big-state.fenro")), presetJson ("User Big State", std::string (3u * 1024u * 1024u, 'A')));
     const auto state = stateText (rig.processor);
     juce::StringArray manyTags;
     for (int i = 0; i < 50000; ++i)
         manyTags.add ("t" + juce::String (i));
     writePreset (rig.userFolder, { "Many Tags", "Tagger", manyTags, false, "many-tags.fenro" }, state);
     writePreset (rig.userFolder, { juce::String::repeatedString ("N", 1000000), "", { "x" }, true, "huge-name.fenro" }, state);
-    ::symlink (factory.getChildFile ("good-b.fenro").getFullPathName().toRawUTF8(),
-               rig.userFolder.getChildFile ("link-to-factory.fenro").getFullPathName().toRawUTF8());
+    ::symlink (factory.getChildFile ("good-b.fenro").getFullPathName().toRawUTF8(), user ("link-to-factory.fenro").c_str());
     writePreset (factory, { "Factory Only", "F", { "f" } }, state);
 
     auto& panel = rig.build (factory);
