@@ -12,6 +12,12 @@ void FenroSynthAudioProcessorEditor::timerCallback()
         fitToScreen();
     }
 
-    // The capture steps, the meter, the panels' ticks and the repaint follow here.
+    // The capture steps, the meter and the panels' ticks follow here.
+
+    // Modulation rings of the hooked knobs (and matrix rows after a restore from elsewhere).
+    followRouteChanges();
+    refreshKnobModulation();
+
+    // The transpose label, the preview button and the repaint follow here.
 }
 } // namespace fenro
