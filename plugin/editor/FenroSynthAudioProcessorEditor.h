@@ -14,6 +14,7 @@
 #include "ModMatrixPanel.h"
 #include "ModulationMenu.h"
 #include "OscPanel.h"
+#include "PresetBrowserPanel.h"
 #include "PresetInfo.h"
 #include "PresetManager.h"
 #include "ScreenEnvironment.h"
@@ -245,7 +246,8 @@ public:
     /** Lists and loads the factory and user presets. */
     std::unique_ptr<PresetManager> presetManager;
 
-    // presetBrowser (PresetBrowserPanel) is declared here when it is plugged in.
+    /** The hidden preset browser overlay on presetManager; reports loads to setCurrentPreset. */
+    std::unique_ptr<PresetBrowserPanel> presetBrowser;
 
     /** Full path of the preset file last loaded through the window; empty before any. */
     juce::String currentPresetFile;
