@@ -76,8 +76,8 @@ void FenroSynthAudioProcessorEditor::setCurrentPreset (const PresetInfo& info)
 {
     currentPresetFile = info.file.getFullPathName();
     presetNameLabel.setText (info.name + "  -  " + info.author, juce::dontSendNotification);
-    // The keyboard panel's transpose label is refreshed here (a loaded state may carry another
-    // "globalTranspose") once that panel exists.
+    if (keyboardPanel != nullptr)
+        keyboardPanel->updateTransposeLabel(); // a loaded state may carry another "globalTranspose"
     repaint();
 }
 

@@ -33,6 +33,10 @@ void FenroSynthAudioProcessorEditor::timerCallback()
     followRouteChanges();
     refreshKnobModulation();
 
-    // The transpose label, the preview button and the repaint follow here.
+    // The transpose read-out follows host automation and state loads.
+    if (keyboardPanel != nullptr)
+        keyboardPanel->updateTransposeLabel();
+
+    // The preview button and the repaint follow here.
 }
 } // namespace fenro
