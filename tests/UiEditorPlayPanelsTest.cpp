@@ -2,10 +2,13 @@
 // places and tabs, reordering through the editor's move, the transpose read-out on the timer, keys that
 // reach the window whatever has focus, and pictures of the FX and GLOBAL tabs.
 #include "EditorTestHelpers.h"
+#include "SpawnedProcess.h"
+#include "TestChildModes.h"
 #include "UiTestRig.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace fenro;
@@ -194,41 +197,42 @@ TEST (UiEditorPlayPanels, SpaceReachesTheWindowWhateverHasFocus)
     e.removeKeyListener (&counter);
 }
 
-TEST (UiEditorPlayPanels, ComputerKeyNotesEndWhenFocusMovesOrTheWindowCloses)
+//==============================================================================
+namespace
 {
+constexpr int keyCheckUnavailable = 77;
+
+int keyCheckFailure (const char* what)
+{
+    std::fprintf (stderr, "computer-key check failed: %s\n", what);
+    return 1;
+}
+} // namespace
+
+int runComputerKeyCheck()
+{
+    // Runs alone on a display of its own (see the test below), so no other window takes the focus.
     EditorRig rig;
     auto& e = *rig.editor;
     auto* peer = putOnDesktop (e);
     if (peer == nullptr || std::system ("command -v xdotool > /dev/null") != 0)
-        GTEST_SKIP() << "needs a display and xdotool";
+        return keyCheckUnavailable;
     pumpMessages (50);
 
     auto& keyboard = e.keyboardPanel->getKeyboard();
     auto& state = rig.processor.keyboardState;
     const int note = 72; // "a" plays C in JUCE's default key octave (6)
-
-    // Keys go to this window only (other tests may have windows on the same display), and a test
-    // whose window loses the X server's focus to another one is skipped rather than misread.
     const auto window = juce::String ((juce::int64) (juce::pointer_sized_int) peer->getNativeHandle());
     const auto send = [&] (const char* command, const char* keyName)
     {
         std::system (("xdotool " + juce::String (command) + " --window " + window + " " + keyName).toRawUTF8());
         pumpMessages (60);
     };
-    bool focusStolen = false;
-    const auto focus = [&] (juce::Component& target)
+    const auto focus = [] (juce::Component& target)
     {
         target.grabKeyboardFocus();
-        focusStolen = focusStolen || ! target.hasKeyboardFocus (false);
-        return ! focusStolen;
+        return target.hasKeyboardFocus (false);
     };
-    const auto key = [&] (const char* action, juce::Component& focused)
-    {
-        send (action, "a");
-        focusStolen = focusStolen || ! focused.hasKeyboardFocus (false);
-        return ! focusStolen;
-    };
-    const auto skipIfStolen = [&] { return focusStolen ? (send ("keyup", "a"), true) : false; };
 
     // The window learns that it has the X server's focus only with the next event it receives, and
     // then gives the focus to the editor: let that happen before a test key is pressed.
@@ -236,28 +240,55 @@ TEST (UiEditorPlayPanels, ComputerKeyNotesEndWhenFocusMovesOrTheWindowCloses)
     send ("key", "Shift_L");
 
     // Focus on the keyboard: key down plays, key up ends.
-    if (! (focus (keyboard) && key ("keydown", keyboard)) && skipIfStolen())
-        GTEST_SKIP() << "another window took the focus";
+    if (! focus (keyboard))
+        return keyCheckFailure ("the keyboard does not take the focus");
+    send ("keydown", "a");
     if (! state.isNoteOn (1, note))
-    {
-        send ("keyup", "a");
-        GTEST_SKIP() << "the X server did not deliver the key";
-    }
-    key ("keyup", keyboard);
-    EXPECT_FALSE (state.isNoteOn (1, note));
+        return keyCheckUnavailable; // the X server did not deliver the key
+    send ("keyup", "a");
+    if (state.isNoteOn (1, note))
+        return keyCheckFailure ("the note outlives its key");
 
     // Focus moves to a button while the key is held: the note ends at once and stays ended.
-    auto& button = e.keyboardPanel->getOctaveUpButton();
-    if (! (key ("keydown", keyboard) && focus (button)) && skipIfStolen())
-        GTEST_SKIP() << "another window took the focus";
-    EXPECT_FALSE (state.isNoteOn (1, note));
-    key ("keyup", button);
-    EXPECT_FALSE (state.isNoteOn (1, note));
+    send ("keydown", "a");
+    if (! focus (e.keyboardPanel->getOctaveUpButton()))
+        return keyCheckFailure ("the button does not take the focus");
+    if (state.isNoteOn (1, note))
+        return keyCheckFailure ("the note goes on after the focus moved");
+    send ("keyup", "a");
+    if (state.isNoteOn (1, note))
+        return keyCheckFailure ("the note came back");
 
     // The window closes while the key is held.
-    if (! (focus (keyboard) && key ("keydown", keyboard)) && skipIfStolen())
-        GTEST_SKIP() << "another window took the focus";
-    ASSERT_TRUE (state.isNoteOn (1, note));
+    if (! focus (keyboard))
+        return keyCheckFailure ("the keyboard does not take the focus again");
+    send ("keydown", "a");
+    if (! state.isNoteOn (1, note))
+        return keyCheckFailure ("the second key press plays nothing");
     rig.editor.reset();
-    EXPECT_FALSE (state.isNoteOn (1, note));
+    if (state.isNoteOn (1, note))
+        return keyCheckFailure ("the note goes on after the window closed");
+
+    std::fprintf (stderr, "computer-key check passed\n");
+    return 0;
+}
+
+TEST (UiEditorPlayPanels, ComputerKeyNotesEndWhenFocusMovesOrTheWindowCloses)
+{
+    // Real key presses need the X server's focus, which windows of tests running beside this one
+    // would take: the check runs in a child process on a display of its own.
+    const auto xvfbRun = SpawnedProcess::findExecutable ("xvfb-run");
+    if (xvfbRun.isEmpty() || SpawnedProcess::findExecutable ("xdotool").isEmpty())
+        GTEST_SKIP() << "needs xvfb-run and xdotool";
+
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    SpawnedProcess child ({ xvfbRun, "-a", "-s", "-screen 0 1280x1024x24", self, computerKeyCheckFlag });
+    ASSERT_TRUE (child.started());
+    auto code = child.waitForExit (60.0);
+    if (! code)
+        code = child.terminate();
+
+    if (code == keyCheckUnavailable)
+        GTEST_SKIP() << "keys cannot be pressed here: " << child.output();
+    EXPECT_EQ (code, 0) << child.output();
 }
