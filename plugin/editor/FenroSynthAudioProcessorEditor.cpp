@@ -107,7 +107,16 @@ void FenroSynthAudioProcessorEditor::stepPreset (int delta)
 
 void FenroSynthAudioProcessorEditor::openPresetBrowser()
 {
-    // Refreshes the manager and shows the browser overlay once the browser exists.
+    if (presetBrowser == nullptr)
+        return;
+
+    if (presetManager != nullptr)
+        presetManager->refresh();
+    presetBrowser->rebuildCategories();
+    presetBrowser->applyFilter();
+    presetBrowser->setVisible (true);
+    presetBrowser->toFront (true);
+    resized();
 }
 
 //==============================================================================

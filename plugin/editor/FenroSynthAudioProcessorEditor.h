@@ -13,6 +13,7 @@
 #include "MacroPanel.h"
 #include "ModMatrixPanel.h"
 #include "ModulationMenu.h"
+#include "PresetBrowserPanel.h"
 #include "PresetInfo.h"
 #include "PresetManager.h"
 #include "ScreenEnvironment.h"
@@ -241,7 +242,8 @@ public:
     /** Lists and loads the factory and user presets. */
     std::unique_ptr<PresetManager> presetManager;
 
-    // presetBrowser (PresetBrowserPanel) is declared here when it is plugged in.
+    /** The hidden preset browser overlay on presetManager; reports loads to setCurrentPreset. */
+    std::unique_ptr<PresetBrowserPanel> presetBrowser;
 
     /** Full path of the preset file last loaded through the window; empty before any. */
     juce::String currentPresetFile;

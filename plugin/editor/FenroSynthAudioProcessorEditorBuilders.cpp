@@ -184,8 +184,9 @@ void FenroSynthAudioProcessorEditor::buildPresetBrowser()
 {
     presetManager = std::make_unique<PresetManager> (processorRef, findFactoryPresetFolder());
 
-    // The preset browser overlay (on presetManager, with setCurrentPreset as its onPresetLoaded)
-    // is created here and added hidden.
+    presetBrowser = std::make_unique<PresetBrowserPanel> (presetManager.get(),
+                                                          [this] (const PresetInfo& info) { setCurrentPreset (info); });
+    addChildComponent (*presetBrowser);
 
     // The first listed preset is named, not loaded: the sound stays as it is.
     if (! presetManager->presets.empty())

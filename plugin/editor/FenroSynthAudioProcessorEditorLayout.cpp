@@ -81,7 +81,11 @@ void FenroSynthAudioProcessorEditor::resized()
             globalMasterKnob->setBounds (l.globalMasterKnob);
     }
 
-    // The preset browser, while visible, gets l.presetBrowser here and comes to the front.
+    if (presetBrowser != nullptr && presetBrowser->isVisible())
+    {
+        presetBrowser->setBounds (l.presetBrowser);
+        presetBrowser->toFront (false);
+    }
     // On the MIX tab (1) the mixer panel gets l.mixerPanelOnMixTab here.
 
     applyVisibility();
