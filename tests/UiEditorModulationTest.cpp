@@ -259,12 +259,6 @@ TEST_F (UiEditorModulation, KnobsDeletedByPanelRebuildsAreNeverReached)
     routes = { { "LFO1", "F1_CUTOFF", 0.5f, true }, { "LFO2", "OSCA_LEVEL", -0.5f, true } };
     publishModRoutes (processor.compiledModRoutes, routes);
     auto& survivor = knob ("oscALevel");
-    const auto countLive = [this]
-    {
-        return std::count_if (editor.hookedKnobs.begin(), editor.hookedKnobs.end(),
-                              [] (auto& k) { return k.getComponent() != nullptr; });
-    };
-    const auto liveBefore = countLive();
 
     for (int round = 0; round < 12; ++round)
     {
@@ -279,7 +273,13 @@ TEST_F (UiEditorModulation, KnobsDeletedByPanelRebuildsAreNeverReached)
 
     EXPECT_FLOAT_EQ (survivor.modulationDepth, -0.5f);
     EXPECT_TRUE (survivor.hasModulation);
-    EXPECT_EQ (countLive(), liveBefore) << "of the hooked knobs only the panels' own and the survivor are left";
+    // Of the hooked knobs, only those still in the window are reached: the survivor and the
+    // panels' own knobs (the LFO panel's RATE and PHASE, ...); every deleted one reads as null.
+    for (auto& k : editor.hookedKnobs)
+        if (k.getComponent() != nullptr)
+            EXPECT_TRUE (editor.isParentOf (k.getComponent())) << k->parameterId;
+    EXPECT_TRUE (std::any_of (editor.hookedKnobs.begin(), editor.hookedKnobs.end(),
+                              [&survivor] (auto& k) { return k.getComponent() == &survivor; }));
 }
 
 TEST_F (UiEditorModulation, MatrixTabShowsPositiveAndNegativeRoutes)

@@ -12,7 +12,22 @@ void FenroSynthAudioProcessorEditor::timerCallback()
         fitToScreen();
     }
 
-    // The capture steps, the meter and the panels' ticks follow here.
+    // Animation advances by the measured time since the last tick (a clock that jumps back or
+    // stalls gives a step of 0..1 s).
+    const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    const auto measured = static_cast<float> (now - lastTimerSeconds);
+    const auto dt = std::isfinite (measured) ? juce::jlimit (0.0f, 1.0f, measured) : 0.0f;
+    lastTimerSeconds = now;
+
+    // The capture steps and the meter follow here.
+
+    // Section panels, with level = the output peak. The oscillator, source and filter panels'
+    // ticks enter here as they land.
+    const auto level = processorRef.outputPeak.load (std::memory_order_acquire);
+    if (envelopePanel != nullptr)
+        envelopePanel->advanceAnimation (dt, level);
+    if (lfoPanel != nullptr)
+        lfoPanel->advanceAnimation (dt);
 
     // Modulation rings of the hooked knobs (and matrix rows after a restore from elsewhere).
     followRouteChanges();

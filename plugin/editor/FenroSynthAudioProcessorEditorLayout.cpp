@@ -68,7 +68,10 @@ void FenroSynthAudioProcessorEditor::resized()
     placeCapturePanel (l);
     if (macroPanel != nullptr)
         macroPanel->setBounds (l.macroPanel);
-    // The envelope and LFO panels get l.envelopePanel and l.lfoPanel here.
+    if (envelopePanel != nullptr)
+        envelopePanel->setBounds (l.envelopePanel);
+    if (lfoPanel != nullptr)
+        lfoPanel->setBounds (l.lfoPanel);
     if (veloNotePanel != nullptr)
         veloNotePanel->setBounds (l.veloNotePanel);
 
@@ -129,8 +132,8 @@ void FenroSynthAudioProcessorEditor::applyVisibility()
         child->setVisible (onOscTab);
     for (auto* panel : std::initializer_list<juce::Component*> { oscPanels[0].get(), oscPanels[1].get(), oscPanels[2].get(),
                                                                  subPanel.get(), noisePanel.get(), filterPanels[0].get(),
-                                                                 filterPanels[1].get(), macroPanel.get(),
-                                                                 veloNotePanel.get() })
+                                                                 filterPanels[1].get(), macroPanel.get(), envelopePanel.get(),
+                                                                 lfoPanel.get(), veloNotePanel.get() })
         if (panel != nullptr)
             panel->setVisible (onOscTab);
     if (mixerPanel != nullptr)
@@ -141,7 +144,6 @@ void FenroSynthAudioProcessorEditor::applyVisibility()
         fxRackPanel->setVisible (currentTab == 2);
     if (voicingArpPanel != nullptr)
         voicingArpPanel->setVisible (currentTab == 4);
-    // The envelope and LFO panels are shown on tab 0 here.
 
     for (auto* knob : { transposeKnob.get(), globalMasterKnob.get() })
         if (knob != nullptr)
