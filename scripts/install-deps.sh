@@ -13,7 +13,10 @@ packages=(
     libxinerama-dev libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev
     libflac-dev libvorbis-dev libogg-dev
     libgtest-dev
-    xvfb xauth fonts-dejavu-core fonts-inter
+    xvfb xauth
+    # Inter draws the interface; Liberation Sans (then Nimbus Sans) stands in for "Helvetica Neue"
+    # (knob, waveform display, mixer labels).
+    fonts-dejavu-core fonts-inter fonts-liberation2 fonts-urw-base35
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

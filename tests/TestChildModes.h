@@ -6,3 +6,7 @@
 /** Followed by a folder: list and load every preset in it (PresetHostileFolderTest.cpp). */
 inline constexpr const char* hostileScanFlag = "--hostile-preset-scan";
 int runHostilePresetScan (const char* folder);
+
+/** Print the resolved interface typefaces and their metrics (UiFontsTest.cpp). */
+inline constexpr const char* fontReportFlag = "--font-report";
+int runFontReport();

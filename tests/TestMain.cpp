@@ -13,6 +13,9 @@ int main (int argc, char** argv)
     if (argc == 3 && std::strcmp (argv[1], hostileScanFlag) == 0)
         return runHostilePresetScan (argv[2]);
 
+    if (argc == 2 && std::strcmp (argv[1], fontReportFlag) == 0)
+        return runFontReport();
+
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();
 }
