@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 /** With the argument "voices" only the voice patches run (quick enough for a profiler);
-    "voices a", "voices b" or "voices c" runs just that patch. */
+    "voices a", "voices b" or "voices c" runs just that patch. "points N" measures only the state
+    with N drawn LFO points. */
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juceInit;
@@ -15,6 +17,12 @@ int main (int argc, char** argv)
     if (argc > 1 && std::strcmp (argv[1], "voices") == 0)
     {
         fenro::bench::benchVoicePatches (argc > 2 ? argv[2][0] - 'a' : -1);
+        return 0;
+    }
+
+    if (argc > 2 && std::strcmp (argv[1], "points") == 0)
+    {
+        fenro::bench::benchDrawnPointsState (std::atoi (argv[2]));
         return 0;
     }
 
@@ -34,6 +42,8 @@ int main (int argc, char** argv)
     benchCaptureAnalysis();
     benchCaptureStages();
     benchStateAndPresets (processor);
+    for (const int numPoints : { 1000, 10000, 100000 })
+        benchDrawnPointsState (numPoints);
     benchEffects();
     benchSlotHandOver();
     return 0;

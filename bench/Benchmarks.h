@@ -20,6 +20,8 @@ void benchReaders();
 void benchCaptureAnalysis();
 void benchCaptureStages();
 void benchStateAndPresets (FenroSynthAudioProcessor& processor);
+/** Save and restore of a state whose LFO 1 holds numPoints drawn points. */
+void benchDrawnPointsState (int numPoints);
 void benchEffects();
 void benchSlotHandOver();
 } // namespace fenro::bench

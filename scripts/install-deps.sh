@@ -12,6 +12,8 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev
     libxinerama-dev libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev
     libflac-dev libvorbis-dev libogg-dev
+    # JACK headers for the standalone's JACK support; jackd2 runs the JACK test's own server
+    libjack-jackd2-dev jackd2
     libgtest-dev
     xvfb xauth
     # Inter draws the interface; Liberation Sans (then Nimbus Sans) stands in for "Helvetica Neue"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs the whole test suite; then builds the tests
-# again with ThreadSanitizer and runs every test whose name contains "Stress" there.
+# again with ThreadSanitizer and runs every test whose name contains "Stress" there, and with
+# AddressSanitizer and runs every window test (suites starting with "Ui") there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${FENRO_JOBS:-$(nproc)}
@@ -8,7 +9,8 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 ctest_log=$(mktemp)
 log=$(mktemp)
-trap 'rm -f "$log" "$ctest_log"' EXIT
+asan_log=$(mktemp)
+trap 'rm -f "$log" "$ctest_log" "$asan_log"' EXIT
 (cd build && xvfb-run -a ctest --output-on-failure -j "$jobs") 2>&1 | tee "$ctest_log"
 
 # Thread stress tests under ThreadSanitizer: any report fails the run.
@@ -31,7 +33,20 @@ if ! run_stress_tests 2>&1 | tee "$log"; then
     fi
 fi
 
-# One closing line for the whole run: the CTest suite plus the stress tests under ThreadSanitizer.
+# Window tests under AddressSanitizer (leaks included): any report fails the run, also one from a
+# child process that a test starts, since the test then sees the child fail.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DFENRO_SANITIZE=address -DFENRO_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan --target fenro_tests -j "$jobs"
+(cd build-asan && ASAN_OPTIONS="halt_on_error=1:detect_leaks=1 ${ASAN_OPTIONS:-}" \
+    xvfb-run -a -s "-screen 0 1920x1280x24" ./tests/fenro_tests --gtest_filter='Ui*') 2>&1 | tee "$asan_log"
+if grep -q "Sanitizer" "$asan_log"; then
+    echo "AddressSanitizer reported an error in the window tests." >&2
+    exit 1
+fi
+
+# One closing line for the whole run: the CTest suite, the stress tests under ThreadSanitizer and the
+# window tests under AddressSanitizer.
 suite=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$ctest_log" | tail -n 1)
 stress=$(sed -n 's/.*\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -n 1)
-echo "$(( ${suite:-0} + ${stress:-0} )) passed, 0 failed"
+asan=$(sed -n 's/.*\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$asan_log" | tail -n 1)
+echo "$(( ${suite:-0} + ${stress:-0} + ${asan:-0} )) passed, 0 failed"

@@ -154,7 +154,7 @@ TEST (MidiPipeline, EditorMessagesArriveAtSampleZeroInOrder)
     EXPECT_TRUE (rig.run ({}).empty());
 }
 
-TEST (MidiPipeline, MonoSwitchRebuildsVoicesAndCutsNotes)
+TEST (MidiPipeline, MonoSwitchCutsNotesAndChangesTheVoiceCount)
 {
     ProcessorRig rig;
     rig.run ({ on (0, 60), on (0, 64), on (0, 67) });

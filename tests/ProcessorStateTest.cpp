@@ -328,6 +328,10 @@ TEST (ProcessorState, LenientRoutesAndShapes)
         { "odd count with final comma", "0.1,0.2,0.3,0.4,0.5,", { { 0.1f, 0.2f }, { 0.3f, 0.4f }, { 0.5f, 0.0f } } },
         { "text that is no number reads 0", "abc,0.5,", { { 0.0f, 0.5f } } },
         { "non-finite points skipped", "nan,0.5,0.2,inf,0.3,1e39,0.4,0.4,", { { 0.4f, 0.4f } } },
+        { "a lone number is no pair", "0.5", {} },
+        { "commas alone", ",,,,", {} },
+        { "spaces before numbers", " 0.5, -0.25,", { { 0.5f, -0.25f } } },
+        { "text after a number", "0.25x,0.5\xc3\xa9,", { { 0.25f, 0.5f } } },
     };
 
     for (const auto& c : pointCases)

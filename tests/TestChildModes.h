@@ -10,3 +10,8 @@ int runHostilePresetScan (const char* folder);
 /** Print the resolved interface typefaces and their metrics (UiFontsTest.cpp). */
 inline constexpr const char* fontReportFlag = "--font-report";
 int runFontReport();
+
+/** Followed by a JACK server name: open JACK through the device manager and play into a probe
+    client on that server (JackAudioTest.cpp). */
+inline constexpr const char* jackDeviceCheckFlag = "--jack-device-check";
+int runJackDeviceCheck (const char* serverName);

@@ -16,6 +16,9 @@ int main (int argc, char** argv)
     if (argc == 2 && std::strcmp (argv[1], fontReportFlag) == 0)
         return runFontReport();
 
+    if (argc == 3 && std::strcmp (argv[1], jackDeviceCheckFlag) == 0)
+        return runJackDeviceCheck (argv[2]);
+
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -399,3 +399,62 @@ TEST_F (UiKnob, ZeroSizedKnobPaintsNothingAndStillWorks)
     drag (*knob, { 0.0f, 0.0f }, { 0.0f, -120.0f });
     EXPECT_NEAR (parameter ("fxDriveMix").getValue(), 0.5f, 1.0e-4f);
 }
+
+TEST_F (UiKnob, ModulationDragAndHoverStatesArePainted)
+{
+    // Ring radius 38.075 (34.5 + 3.15 / 2 + 2), 2.2 px thick. Value 0.5 puts the pointer at 12 o'clock;
+    // a depth of +0.5 runs the depth arc 67.5 degrees clockwise from there.
+    setNormalised ("fxDriveMix", 0.5f);
+    auto knob = makeKnob ("fxDriveMix", "Drive Mix");
+    knob->hasModulation = true;
+    knob->modulationDepth = 0.5f;
+    knob->onModulationDepthChanged = [] (float) {};
+
+    const auto background = Palette::windowBackground;
+    const auto faintRing = over (background, Palette::amber.withAlpha ((juce::uint8) 0x47));
+    const auto pixelAt = [] (juce::Point<float> p) { return juce::Point<int> ((int) std::floor (p.x), (int) std::floor (p.y)); };
+    const auto onDepthArc = pixelAt (onDial (0.6f, 38.1f));
+    const auto onOtherSide = pixelAt (onDial (-0.6f, 38.1f));
+
+    auto image = snapshot (*knob, "UiKnob_modulated");
+    EXPECT_TRUE (pixelNear (image, onDepthArc.x, onDepthArc.y, over (faintRing, Palette::amber.withAlpha ((juce::uint8) 0xe6)), 16));
+    EXPECT_TRUE (pixelNear (image, onOtherSide.x, onOtherSide.y, faintRing, 16));
+
+    knob->modulationDepth = -0.5f;
+    image = snapshot (*knob, "UiKnob_modulated_negative");
+    EXPECT_TRUE (pixelNear (image, onOtherSide.x, onOtherSide.y, over (faintRing, Palette::amber.withAlpha ((juce::uint8) 0xe6)), 16));
+    EXPECT_TRUE (pixelNear (image, onDepthArc.x, onDepthArc.y, faintRing, 16));
+
+    // While a value drag runs, the arc turns pale gold.
+    press (*knob, dialCentre);
+    image = snapshot (*knob, "UiKnob_dragging");
+    EXPECT_TRUE (pixelNear (image, 5, 50, Palette::paleGold));
+    release (*knob, dialCentre, dialCentre);
+
+    // A hovering modulation source draws the drop hint 5 px outside the dial (radius 36.5, 2 px thick).
+    knob->hasModulation = false;
+    knob->modulationDepth = 0.0f;
+    knob->onModulationSourceDropped = [] (const juce::String&) {};
+    const juce::DragAndDropTarget::SourceDetails lfo (juce::var ("MODSRC:LFO1"), nullptr, { 40, 50 });
+    knob->itemDragEnter (lfo);
+    image = snapshot (*knob, "UiKnob_drop_hover");
+    EXPECT_TRUE (pixelNear (image, 40, 86, over (background, Palette::gold.withAlpha ((juce::uint8) 0xd9)), 16));
+    knob->itemDragExit (lfo);
+    image = snapshot (*knob, "UiKnob_after_drop_hover");
+    EXPECT_TRUE (pixelNear (image, 40, 86, background, 16));
+}
+
+TEST_F (UiKnob, SmallAndLargeKnobsKeepTheirBands)
+{
+    // 40 x 30 with a caption: a 9.2 px caption band, no room left for a 9 px readout; the dial area is
+    // 20.8 px, so the dial is 16.8 px. Style 1 at 120 x 140 gets 14 px and 13 px texts.
+    auto small = makeKnob ("masterGain", "Gain");
+    small->setSize (40, 30);
+    auto image = snapshot (*small, "UiKnob_small_30px");
+    EXPECT_TRUE (pixelNear (image, 20, 29, Palette::windowBackground)) << "no readout under the dial";
+
+    FenroKnob large (parameter ("masterGain"), "Master", 1);
+    large.setSize (120, 140);
+    large.setSuffix (" dB");
+    snapshot (large, "UiKnob_large_style");
+}

@@ -116,6 +116,36 @@ void GestureCounter::parameterGestureChanged (int, bool gestureIsStarting)
 }
 
 //==============================================================================
+namespace
+{
+    /** A cached image that only counts invalidations; painting goes straight to the component. */
+    struct CountingImage final : juce::CachedComponentImage
+    {
+        CountingImage (juce::Component& c, std::shared_ptr<int> counter) : owner (c), requests (std::move (counter)) {}
+
+        void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+        bool invalidateAll() override { ++*requests; return true; }
+        bool invalidate (const juce::Rectangle<int>&) override { ++*requests; return true; }
+        void releaseResources() override {}
+
+        juce::Component& owner;
+        std::shared_ptr<int> requests;
+    };
+} // namespace
+
+RepaintCounter::RepaintCounter (juce::Component& componentToWatch) : component (componentToWatch)
+{
+    component.setVisible (true);
+    component.setCachedComponentImage (new CountingImage (component, requests));
+    reset();
+}
+
+RepaintCounter::~RepaintCounter()
+{
+    component.setCachedComponentImage (nullptr);
+}
+
+//==============================================================================
 juce::File snapshotFolder()
 {
     return juce::File (FENRO_SNAPSHOT_DIR);
@@ -152,6 +182,11 @@ juce::Image paintDirectly (juce::Component& component, int canvasWidth, int canv
 {
     juce::Image image (juce::Image::ARGB, juce::jmax (1, canvasWidth), juce::jmax (1, canvasHeight), true);
     juce::Graphics g (image);
+
+    // JUCE never paints an empty component; here it is painted unclipped, to show that it draws nothing.
+    if (! component.getLocalBounds().isEmpty())
+        g.reduceClipRegion (component.getLocalBounds());
+
     component.paint (g);
     return image;
 }

@@ -90,6 +90,27 @@ private:
 };
 
 //==============================================================================
+/** Counts the repaints a component asks for (its repaint() calls), with or without a display: it hooks
+    itself in as the component's cached image until it is destroyed, and makes the component visible.
+    Snapshots still render normally while it is installed. Message thread. */
+class RepaintCounter
+{
+public:
+    explicit RepaintCounter (juce::Component& component);
+    ~RepaintCounter();
+
+    /** Repaint requests since construction or the last reset. */
+    int count() const noexcept { return *requests; }
+
+    /** Sets the count back to zero. */
+    void reset() noexcept { *requests = 0; }
+
+private:
+    juce::Component& component;
+    std::shared_ptr<int> requests = std::make_shared<int> (0);
+};
+
+//==============================================================================
 // Pictures.
 
 /** The folder the snapshots are written to: <build>/snapshots. */
@@ -102,7 +123,8 @@ juce::Image snapshot (juce::Component& component, const juce::String& name,
                       juce::Colour background = Palette::windowBackground);
 
 /** Calls the component's own `paint` (children excluded) on a transparent `canvasWidth` x `canvasHeight`
-    image and returns it: for components of 0 or 1 px, where a snapshot has nothing to render. */
+    image, clipped to the component's bounds as JUCE clips it (a 0 x 0 component unclipped, to see that it
+    draws nothing), and returns it: for components of 0 or 1 px, where a snapshot has nothing to render. */
 juce::Image paintDirectly (juce::Component& component, int canvasWidth = 8, int canvasHeight = 8);
 
 /** The number of pixels of `image` that are not fully transparent. */

@@ -49,6 +49,10 @@ public:
     /** Sets the unit appended to numeric value texts (" dB", " Hz" ...) and repaints. */
     void setSuffix (juce::String newSuffix);
 
+    /** The caption as given (drawn upper-cased) and the unit of the value texts. */
+    const juce::String& getLabel() const noexcept { return label; }
+    const juce::String& getSuffix() const noexcept { return suffix; }
+
     /** Re-reads the parameter's normalised value and repaints (after a panel moved the parameter itself). */
     void syncFromParameter();
 

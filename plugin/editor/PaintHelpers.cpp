@@ -1,5 +1,7 @@
 #include "PaintHelpers.h"
 
+#include <cmath>
+
 namespace fenro
 {
 void fillVerticalGradient (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius,
@@ -51,6 +53,32 @@ void fillLine (juce::Graphics& g, int x, int y, int w, int h, juce::Colour colou
 
     g.setColour (colour);
     g.fillRect (x, y, w, h);
+}
+
+juce::Path makeWavePath (const float* values, int count, float left, float width, float centreY, float amplitude)
+{
+    juce::Path path;
+
+    if (values == nullptr || count < 2)
+        return path;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto value = std::isfinite (values[i]) ? juce::jlimit (-1.0f, 1.0f, values[i]) : 0.0f;
+        const juce::Point<float> point { left + (float) i * width / (float) (count - 1), centreY - amplitude * value };
+
+        if (i == 0)
+            path.startNewSubPath (point);
+        else
+            path.lineTo (point);
+    }
+
+    return path;
+}
+
+juce::uint8 alphaByte (float fraction)
+{
+    return (juce::uint8) juce::roundToInt (juce::jlimit (0.0f, 1.0f, std::isfinite (fraction) ? fraction : 0.0f) * 255.0f);
 }
 
 void drawCentredText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,

@@ -33,6 +33,13 @@ void drawDisplayOutline (juce::Graphics& g, juce::Rectangle<int> bounds, float c
 /** Fills the whole-pixel rectangle (x, y, w, h) when both sizes are positive (grid and centre lines). */
 void fillLine (juce::Graphics& g, int x, int y, int w, int h, juce::Colour colour);
 
+/** A line through `count` values spread evenly from x `left` to `left + width`: value v at
+    y = centreY - amplitude * v, each v held to -1..1 (a non-finite one counts as 0). Empty below 2 values. */
+juce::Path makeWavePath (const float* values, int count, float left, float width, float centreY, float amplitude);
+
+/** A colour's alpha byte for a fraction 0..1 of full opacity, rounded: round(f x 255). */
+juce::uint8 alphaByte (float fraction);
+
 /** Draws `text` in `font` and `colour`, centred in `area`, one line, no ellipsis. */
 void drawCentredText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                       const juce::Font& font, juce::Colour colour);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ModMatrixRoute.h"
-#include "ModRoute.h"
+#include "ModRouteList.h"
 #include "VersionedTable.h"
 
 #include <array>

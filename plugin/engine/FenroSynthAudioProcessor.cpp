@@ -12,7 +12,7 @@ namespace fenro
 {
 namespace
 {
-    constexpr int polyphonicVoices = 16;
+    constexpr int polyphonicVoices = FenroSynthesiser::maxVoices;
 
     double usableRate (double sampleRate) { return sampleRate > 0.0 ? sampleRate : 44100.0; }
 }
@@ -127,15 +127,14 @@ void FenroSynthAudioProcessor::mergeKeyboardAndUiMidi (juce::MidiBuffer& midi, i
     }
 }
 
-void FenroSynthAudioProcessor::updateVoiceCount()
+void FenroSynthAudioProcessor::updateVoiceCount() noexcept
 {
-    const int wanted = voiceMonoValue.isOn() ? 1 : polyphonicVoices;
-    if (synth.getNumVoices() != wanted)
+    // All 16 voices exist from construction on; a switch only changes how many may play and
+    // starts every voice over, so this block neither allocates nor frees.
+    const bool mono = voiceMonoValue.isOn();
+    if (synth.isMonophonic() != mono)
     {
-        synth.clearVoices();
-        for (int i = 0; i < wanted; ++i)
-            synth.addVoice (new SynthVoice (voiceParameters));
-        synth.setCurrentPlaybackSampleRate (preparedSampleRate);
+        synth.setMonophonic (mono);
         transposer.reset();
     }
     synth.setNoteStealingEnabled (true);

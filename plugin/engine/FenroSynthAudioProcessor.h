@@ -8,12 +8,13 @@
 #include "CompiledModRoutes.h"
 #include "CustomLfoShape.h"
 #include "DelayLine.h"
+#include "FenroSynthesiser.h"
 #include "FxRack.h"
 #include "FxRackParameters.h"
 #include "HostBusCapture.h"
 #include "LFO.h"
 #include "LfoPoint.h"
-#include "ModRoute.h"
+#include "ModRouteList.h"
 #include "ModulationMatrix.h"
 #include "NoteTransposer.h"
 #include "ParameterLayout.h"
@@ -72,8 +73,9 @@ public:
         Message thread; takes uiMidiLock for the append only. */
     void addMidiFromUi (const juce::MidiMessage& message);
 
-    /** Number of voices the synthesiser holds right now (16, or 1 in mono). */
-    int getNumVoices() const noexcept { return synth.getNumVoices(); }
+    /** Number of voices that may sound: 16, or 1 in mono. The synthesiser always holds all 16
+        (built with the processor), so switching Mono never creates or deletes one. Any thread. */
+    int getNumVoices() const noexcept { return synth.getPlayableVoiceCount(); }
 
     //==============================================================================
     /** Arms a recording of the "Capture Input" bus for "captureDuration" seconds at the current
@@ -167,7 +169,7 @@ public:
     Wavetable wavetableBank[numBuiltInWavetables];
 
     VoiceParameters voiceParameters;
-    juce::Synthesiser synth;
+    FenroSynthesiser synth;
     juce::AudioProcessorValueTreeState apvts;
 
     /** Pending events of the on-screen keyboard; the processor turns them into notes each block. */
@@ -282,7 +284,7 @@ private:
     double readHostBpm() noexcept;
     void snapshotLfosAndMacros() noexcept;
     void advanceLfos (int numSamples) noexcept;
-    void updateVoiceCount();
+    void updateVoiceCount() noexcept;
     juce::MidiBuffer& runArpeggiator (juce::MidiBuffer& midi, int numSamples) noexcept;
     void runEffects (juce::AudioBuffer<float>& buffer) noexcept;
     void recordCaptureInput (const juce::AudioBuffer<float>& buffer) noexcept;

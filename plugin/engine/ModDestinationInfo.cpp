@@ -62,4 +62,15 @@ const ModDestinationInfo* findModDestinationById (const juce::String& id)
             return &row;
     return nullptr;
 }
+
+const ModDestinationInfo* findModDestination (const juce::String& parameterId)
+{
+    if (parameterId.isEmpty())
+        return nullptr;
+
+    for (const auto& row : modDestinationTable)
+        if (parameterId == row.parameterId)
+            return &row;
+    return nullptr;
+}
 } // namespace fenro

@@ -31,4 +31,8 @@ extern const std::array<ModDestinationInfo, numModDestinations> modDestinationTa
 
 /** The row whose ID is exactly `id` (case sensitive), or null. Message thread (compares text). */
 const ModDestinationInfo* findModDestinationById (const juce::String& id);
+
+/** The first row whose knob parameter ID is exactly `parameterId`, or null (always null for an empty
+    ID: rows without a knob never match). Message thread (compares text). */
+const ModDestinationInfo* findModDestination (const juce::String& parameterId);
 } // namespace fenro

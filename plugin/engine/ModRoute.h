@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <vector>
+#include <cmath>
 
 namespace fenro
 {
@@ -20,8 +20,8 @@ struct ModRoute
     juce::String destinationId;
     float depth = 0.0f;
     bool enabled = true;
-};
 
-/** The processor's editable routes, in order, at most maxModRoutes. Message thread only. */
-using ModRouteList = std::vector<ModRoute>;
+    /** The depth as the window shows and edits it: `depth`, or 0 when that is not finite. */
+    float finiteDepth() const noexcept { return std::isfinite (depth) ? depth : 0.0f; }
+};
 } // namespace fenro

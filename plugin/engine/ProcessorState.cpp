@@ -4,7 +4,10 @@
 #include "ModDestinationInfo.h"
 #include "ModSourceInfo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <unordered_set>
 
 namespace fenro
@@ -284,36 +287,49 @@ std::vector<ProcessorState::CustomLfo> ProcessorState::readCustomLfos (const juc
 
 juce::String ProcessorState::formatPoints (const std::vector<LfoPoint>& points)
 {
-    juce::String text;
+    // One stream in the classic locale: the same digits as juce::String (value, 5), which formats
+    // through a std::ostream the same way, in time that grows linearly with the number of points.
+    std::ostringstream text;
+    text.imbue (std::locale::classic());
+    text.setf (std::ios_base::fixed, std::ios_base::floatfield);
+    text.precision (5);
     for (const auto& point : points)
-        text << juce::String (point.x, 5) << "," << juce::String (point.y, 5) << ",";
-    return text;
+        text << (double) point.x << ',' << (double) point.y << ',';
+
+    const auto bytes = text.str();
+    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 }
 
 std::vector<LfoPoint> ProcessorState::parsePoints (const juce::String& text)
 {
-    juce::StringArray tokens;
-    for (int start = 0;;)
+    // One pass over the bytes: every token is the text up to the next comma. A pair needs a y
+    // token after its x token; an empty x token ends the list.
+    const char* p = text.toRawUTF8();
+    const char* const end = p + text.getNumBytesAsUTF8();
+    const auto tokenEnd = [end] (const char* from) { return std::find (from, end, ','); };
+    const auto readToken = [] (const char* from, const char* to)
     {
-        const auto comma = text.indexOfChar (start, ',');
-        tokens.add (text.substring (start, comma < 0 ? text.length() : comma));
-        if (comma < 0)
-            break;
-        start = comma + 1;
-    }
+        return InputGuard::readFiniteNumber (juce::String (juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (to)));
+    };
 
     std::vector<LfoPoint> points;
-    for (int j = 0; j + 1 < tokens.size(); j += 2)
+    for (;;)
     {
-        if (tokens[j].isEmpty())
+        const char* xEnd = tokenEnd (p);
+        if (xEnd == end || xEnd == p)
             break;
 
-        const auto x = InputGuard::readFiniteNumber (tokens[j]);
-        const auto y = InputGuard::readFiniteNumber (tokens[j + 1]);
-        if (! x || ! y)
-            continue;
+        const char* yStart = xEnd + 1;
+        const char* yEnd = tokenEnd (yStart);
 
-        points.push_back ({ juce::jlimit (0.0f, 1.0f, (float) *x), juce::jlimit (-1.0f, 1.0f, (float) *y) });
+        const auto x = readToken (p, xEnd);
+        const auto y = readToken (yStart, yEnd);
+        if (x && y)
+            points.push_back ({ juce::jlimit (0.0f, 1.0f, (float) *x), juce::jlimit (-1.0f, 1.0f, (float) *y) });
+
+        if (yEnd == end)
+            break;
+        p = yEnd + 1;
     }
     return points;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LfoPoint.h"
-#include "ModRoute.h"
+#include "ModRouteList.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -78,12 +78,13 @@ public:
     static std::vector<CustomLfo> readCustomLfos (const juce::ValueTree& lfoTree);
 
     /** The points text: x and y of each point, each followed by a comma, in fixed-point notation
-        with five decimals ("0.00000,1.00000,0.50000,-0.25000,"). */
+        with five decimals ("0.00000,1.00000,0.50000,-0.25000,"), the digits juce::String (value, 5)
+        gives. Time grows linearly with the number of points. */
     static juce::String formatPoints (const std::vector<LfoPoint>& points);
 
     /** Reads a points text: split at every comma, pairs taken from the start until the first
         empty x token; x clamped to 0..1 and y to -1..1, text that is no number reads 0, and a pair
-        holding "nan", "inf" or a number beyond float range is skipped. */
+        holding "nan", "inf" or a number beyond float range is skipped. One pass over the text. */
     static std::vector<LfoPoint> parsePoints (const juce::String& text);
 
     /** Replaces the child of type `child.getType()` in `state` (if any) by `child`, appended at

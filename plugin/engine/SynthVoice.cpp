@@ -460,6 +460,45 @@ void SynthVoice::setCurrentPlaybackSampleRate (double newRate)
     bindModulationSources();
 }
 
+void SynthVoice::resetToNewVoice() noexcept
+{
+    silence();
+    clearCurrentNote();
+    setKeyDown (false);
+    setSustainPedalDown (false);
+    setSostenutoPedalDown (false);
+
+    for (auto& oscillator : oscillators)
+        oscillator.levelRamp.setCurrentAndTargetValue (0.0f);
+    subLevelRamp.setCurrentAndTargetValue (0.0f);
+    noiseLevelRamp.setCurrentAndTargetValue (0.0f);
+    captureLevelRamp.setCurrentAndTargetValue (0.0f);
+
+    boundCaptureFrame = nullptr;
+    captureCycle.frame = nullptr;
+    granulator.setSource (nullptr, 0, 44100.0);
+    captureRootHz = defaultCaptureRootHz;
+
+    velocitySource.reset();
+    bendSource.reset();
+    noteSource.reset();
+    captureAmplitude.reset();
+    filter.reset();
+
+    modRoutesVersionSeen = -1;
+    pitchModSemitones = {};
+    wtPosMod = {};
+    noteNumber = 60.0f;
+    bendSemitones = 0.0f;
+    velocityGain = 1.0f;
+    glideNote = 60.0f;
+    glideTarget = 60.0f;
+    hasPlayedNote = false;
+
+    // Phases, ramp lengths, grains, filter stages, envelope steps and sources as at a rate change.
+    setCurrentPlaybackSampleRate (getSampleRate());
+}
+
 //==============================================================================
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {

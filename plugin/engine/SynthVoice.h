@@ -34,7 +34,7 @@ namespace fenro
 class SynthVoice final : public juce::SynthesiserVoice
 {
 public:
-    /** Message or audio thread (the processor creates voices in both). */
+    /** Message thread: the processor builds all its voices with itself. */
     explicit SynthVoice (VoiceParameters& parameters);
     ~SynthVoice() override;
 
@@ -63,6 +63,13 @@ public:
     /** Takes a new output rate (ignored when not above 0): readers, ramps, grains, filters,
         envelopes and sources follow it; phases start at 0. */
     void setCurrentPlaybackSampleRate (double newRate) override;
+
+    /** Cuts the note at once and returns the voice to the state of one just built and given
+        the current rate: no note, no key or pedal down, no glide history (the next note starts
+        at its own pitch), levels, sources, capture binding and filter at rest, and the routes
+        picked up again at the next render. Allocates nothing. Audio thread, inside the
+        synthesiser's lock. */
+    void resetToNewVoice() noexcept;
 
     //==============================================================================
     /** Inspection for tests and the benchmark (audio thread or while not rendering). */

@@ -18,22 +18,25 @@ juce::File chooseFactoryPresetFolder (const juce::File& developmentFolder, const
     return developmentFolder;
 }
 
-juce::File findFactoryPresetFolder()
+juce::String getDevelopmentPresetFolderPath()
 {
    #ifdef FENRO_DEVELOPMENT_PRESET_FOLDER
-    // The build may name the source tree's preset folder (an absolute path ending in plugin/../presets).
-    const juce::File developmentFolder (FENRO_DEVELOPMENT_PRESET_FOLDER);
+    // The build names the source tree's preset folder (an absolute path ending in plugin/../presets).
+    return FENRO_DEVELOPMENT_PRESET_FOLDER;
    #else
     // Otherwise: this file lives in <source>/plugin/panels/, so the folder is <source>/plugin/../presets.
     // A build that compiles from relative paths (ccache with a base folder) has no such path.
     const juce::String thisSource (__FILE__);
-    juce::File developmentFolder;
-    if (juce::File::isAbsolutePath (thisSource) && ! thisSource.startsWithChar ('~'))
-        developmentFolder = juce::File (juce::File (thisSource).getParentDirectory().getParentDirectory().getFullPathName()
-                                        + "/../presets");
+    if (! juce::File::isAbsolutePath (thisSource) || thisSource.startsWithChar ('~'))
+        return {};
+    return juce::File (thisSource).getParentDirectory().getParentDirectory().getFullPathName() + "/../presets";
    #endif
+}
 
-    return chooseFactoryPresetFolder (developmentFolder,
+juce::File findFactoryPresetFolder()
+{
+    const auto developmentPath = getDevelopmentPresetFolderPath();
+    return chooseFactoryPresetFolder (developmentPath.isEmpty() ? juce::File() : juce::File (developmentPath),
                                       juce::File::getSpecialLocation (juce::File::currentApplicationFile));
 }
 } // namespace fenro

@@ -9,7 +9,11 @@ namespace fenro
     "presets"; `developmentFolder` when none exists. Message thread. */
 juce::File chooseFactoryPresetFolder (const juce::File& developmentFolder, const juce::File& runningModule);
 
-/** chooseFactoryPresetFolder with the source tree's "plugin/../presets" folder (when this file
-    was compiled from an absolute path) and the running executable or plug-in library. */
+/** The development folder compiled into the program: the source tree's absolute path followed by
+    "plugin/../presets", or empty when the build knows no absolute source path. Any thread. */
+juce::String getDevelopmentPresetFolderPath();
+
+/** chooseFactoryPresetFolder with the development folder (getDevelopmentPresetFolderPath) and
+    the running executable or plug-in library. */
 juce::File findFactoryPresetFolder();
 } // namespace fenro

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "LfoNodeList.h"
+#include "LfoNodeLayer.h"
+#include "LfoPoint.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace fenro
+{
+/** Draws the LFO display's playhead: a faint red line over the inner height and a red dot at (x, y). */
+void drawLfoPlayhead (juce::Graphics& g, juce::Rectangle<float> inner, float x, float y);
+
+/**
+    The LFO panel's display: the LFO's built-in shape, or its drawn shape with its nodes, over a
+    grid, with a playhead, a title and a hint. A node (x, y) sits at (left + innerWidth x, top +
+    innerHeight (1 - y) / 2): y = 1 at the top. The object holds only the geometry; the panel owns
+    the mouse and the nodes. Message thread.
+*/
+class LfoNodeDisplay
+{
+public:
+    /** A press within this distance (px) of a node grabs it. */
+    static constexpr float grabRadius = 11.0f;
+
+    /** Geometry of the display whose frame is `bounds` (panel pixels). */
+    explicit LfoNodeDisplay (juce::Rectangle<int> bounds = {});
+
+    juce::Rectangle<int> getBounds() const noexcept { return bounds; }
+    float getLeft() const noexcept { return left; }
+    float getTop() const noexcept { return top; }
+    float getInnerWidth() const noexcept { return innerWidth; }
+    float getInnerHeight() const noexcept { return innerHeight; }
+
+    /** True when the inner area has no width or no height: nodes cannot be placed there. */
+    bool isEmpty() const noexcept { return innerWidth <= 0.0f || innerHeight <= 0.0f; }
+
+    /** Screen position of a node. */
+    juce::Point<float> toScreen (LfoPoint point) const noexcept;
+
+    /** Screen y of a shape value -1..1. */
+    float screenY (float value) const noexcept;
+
+    /** The node under a screen position, clamped to x 0..1, y -1..1 (y 0 on a display with no
+        inner height). */
+    LfoPoint screenToPoint (juce::Point<float> position) const noexcept;
+
+    /** The first node, in list order, within grabRadius of `position`, else -1. */
+    int findNodeAt (const std::vector<LfoPoint>& nodes, juce::Point<float> position) const noexcept;
+
+    /** What paint draws. */
+    struct View
+    {
+        int lfoNumber = 1;                ///< 1..10, for the title
+        const LfoNodeList* nodes = nullptr; ///< the drawn shape, or null for the built-in one
+        int shape = 0;                    ///< built-in shape 0..5
+        float phaseOffset = 0.0f;         ///< built-in shape's offset 0..1
+        float playheadPhase = 0.0f;       ///< 0..1
+        int hoveredNode = -1, draggedNode = -1;
+        LfoNodeLayer* layer = nullptr;    ///< cache for long node lists; null draws every node in place
+    };
+
+    /** Up to this many nodes are drawn in place; longer lists are drawn from sprites into a cached
+        picture that the playhead's repaints reuse. */
+    static constexpr std::size_t nodesDrawnInPlace = 256;
+
+    /** Draws the well, grid, curve (with nodes when drawn), playhead, title and hint. */
+    void paint (juce::Graphics& g, const View& view) const;
+
+private:
+    juce::Rectangle<int> bounds;
+    float left = 0.0f, top = 0.0f, innerWidth = 0.0f, innerHeight = 0.0f;
+
+    static constexpr int curvePoints = 256;
+
+    void paintGrid (juce::Graphics& g) const;
+    void paintCurve (juce::Graphics& g, const float* values, juce::uint8 glowAlpha) const;
+    void paintDrawnShape (juce::Graphics& g, const View& view) const;
+    void paintNodes (juce::Graphics& g, const View& view, bool fromSprites) const;
+    void paintTexts (juce::Graphics& g, const View& view) const;
+};
+} // namespace fenro
