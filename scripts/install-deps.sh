@@ -16,6 +16,8 @@ packages=(
     libjack-jackd2-dev jackd2
     libgtest-dev
     xvfb xauth
+    # The standalone smoke test finds, photographs and closes the program's window.
+    xdotool imagemagick
     # Inter draws the interface; Liberation Sans (then Nimbus Sans) stands in for "Helvetica Neue"
     # (knob, waveform display, mixer labels).
     fonts-dejavu-core fonts-inter fonts-liberation2 fonts-urw-base35

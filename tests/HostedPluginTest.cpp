@@ -1,7 +1,12 @@
 // Loads the built VST3 bundle through JUCE's own VST3 hosting and looks at it as a DAW does.
+#include "EditorTestHelpers.h"
 #include "FenroSynthAudioProcessor.h"
+#include "UiPeerInput.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -25,6 +30,27 @@ protected:
         auto instance = format.createInstanceFromDescription (description, 48000.0, 512, error);
         EXPECT_TRUE (error.isEmpty()) << error;
         return instance;
+    }
+
+    /** A new instance of the described bundle, or null (with a failure). */
+    std::unique_ptr<juce::AudioPluginInstance> instantiateBundle()
+    {
+        const auto description = describe();
+        EXPECT_NE (description, nullptr);
+        return description != nullptr ? instantiate (*description) : nullptr;
+    }
+
+    /** Closes a hosted editor's window as a host does. JUCE 7's hosting side (not the plug-in)
+        answers an X configure event of the embedded view with an asynchronous call into its
+        embedding component that runs even after that component is gone, so the window first
+        leaves the screen and every pending event and call is handled before it is deleted. */
+    static void closeHostWindow (std::unique_ptr<juce::AudioProcessorEditor>& window)
+    {
+        fenro::testing::pumpMessages (30);
+        window->removeFromDesktop();
+        fenro::testing::pumpMessages (30);
+        window.reset();
+        fenro::testing::pumpMessages (30);
     }
 
     /** Our own parameters, in host order, without the ones JUCE's VST3 client adds. */
@@ -155,4 +181,81 @@ TEST_F (HostedPlugin, StateBlobRestoresIntoASecondInstance)
     }
     EXPECT_EQ (compared, 177);
     EXPECT_GT (moved, 150); // the second instance really took the new values
+}
+
+TEST_F (HostedPlugin, EditorSizeAndLimitsAsAHostSeesThem)
+{
+    if (! fenro::testing::hasDisplay())
+        GTEST_SKIP() << "a hosted editor needs a display";
+
+    auto instance = instantiateBundle();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (instance->hasEditor());
+
+    // The host's window around the plug-in's view takes the view's size and, when the view can
+    // resize, asks the view to constrain every new size.
+    std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+    ASSERT_NE (fenro::testing::putOnDesktop (*window), nullptr);
+    fenro::testing::pumpMessages (100);
+    EXPECT_EQ (window->getWidth(), 1280);
+    EXPECT_EQ (window->getHeight(), 800);
+
+    struct Case { int width, height, expectedWidth, expectedHeight; };
+    for (const auto& c : { Case { 3000, 3000, 1920, 1248 }, Case { 100, 100, 1000, 650 }, Case { 1500, 900, 1500, 900 },
+                           Case { 1920, 1248, 1920, 1248 }, Case { 999, 1249, 1000, 1248 } })
+    {
+        window->setSize (c.width, c.height);
+        fenro::testing::pumpMessages (20);
+        EXPECT_EQ (window->getWidth(), c.expectedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ (window->getHeight(), c.expectedHeight) << c.width << "x" << c.height;
+    }
+
+    closeHostWindow (window);
+}
+
+TEST_F (HostedPlugin, EditorOpensAndClosesRepeatedlyWhileAudioRenders)
+{
+    if (! fenro::testing::hasDisplay())
+        GTEST_SKIP() << "a hosted editor needs a display";
+
+    auto instance = instantiateBundle();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 }, badSamples { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (instance->getTotalNumOutputChannels(), 256);
+        while (running)
+        {
+            juce::MidiBuffer midi;
+            if (blocks % 200 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60 + (blocks / 200) % 12, 0.8f), 0);
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        ++badSamples;
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    for (int round = 0; round < 12; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        ASSERT_NE (fenro::testing::putOnDesktop (*window), nullptr);
+        fenro::testing::pumpMessages (round % 2 == 0 ? 80 : 10); // the plug-in's timer ticks in some rounds
+        closeHostWindow (window);
+    }
+
+    running = false;
+    audio.join();
+    instance->releaseResources();
+    EXPECT_GT (blocks.load(), 50);
+    EXPECT_EQ (badSamples.load(), 0);
 }

@@ -1,6 +1,7 @@
 #include "FenroSynthAudioProcessor.h"
 
 #include "CaptureLimits.h"
+#include "FenroSynthAudioProcessorEditor.h"
 #include "FactoryPreset.h"
 #include "MipMapBuilder.h"
 #include "OutputStage.h"
@@ -318,7 +319,7 @@ bool FenroSynthAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* FenroSynthAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new FenroSynthAudioProcessorEditor (*this);
 }
 
 bool FenroSynthAudioProcessor::hasEditor() const { return true; }

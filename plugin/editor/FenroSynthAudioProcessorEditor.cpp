@@ -1,0 +1,166 @@
+#include "FenroSynthAudioProcessorEditor.h"
+
+#include "HeaderLogo.h"
+#include "InterFont.h"
+#include "ThemedPopupMenu.h"
+
+namespace fenro
+{
+FenroSynthAudioProcessorEditor::FenroSynthAudioProcessorEditor (FenroSynthAudioProcessor& processor)
+    : juce::AudioProcessorEditor (processor), processorRef (processor)
+{
+    setLookAndFeel (&editorLookAndFeel);
+    logoImage = loadHeaderLogo();
+
+    // These already run resized, while no panel exists yet.
+    setResizable (true, true);
+    setResizeLimits (1000, 650, 1920, 1248);
+    setSize (1280, 800);
+    setWantsKeyboardFocus (true);
+
+    buildHeader();
+    buildCapturePanel();
+    buildSourceAndFilterPanels();
+    buildModulationPanels();
+    buildModMatrixPanel();
+    buildFxRack();
+    buildGlobalSection();
+    buildKeyboardPanel();
+    buildPresetBrowser();
+
+    // The modulation hooks on the knobs (attachModulationHooks) and the LFO panel's
+    // onControlsRebuilt callback are installed here once the panels exist.
+
+    resized();
+    startTimer (33);
+    lastTimerSeconds = juce::Time::getMillisecondCounterHiRes() * 0.001;
+}
+
+FenroSynthAudioProcessorEditor::~FenroSynthAudioProcessorEditor()
+{
+    stopTimer();
+    presetNameLabel.removeMouseListener (this);
+    closePopupMenusUsing (editorLookAndFeel);
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void FenroSynthAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.originalComponent == &presetNameLabel)
+        openPresetBrowser();
+}
+
+void FenroSynthAudioProcessorEditor::parentHierarchyChanged()
+{
+    fitToScreen();
+}
+
+void FenroSynthAudioProcessorEditor::selectTab (int index)
+{
+    currentTab = juce::jlimit (0, 4, index);
+    for (int i = 0; i < (int) tabButtons.size(); ++i)
+        tabButtons[(size_t) i].setToggleState (i == currentTab, juce::dontSendNotification);
+    resized();
+    repaint();
+}
+
+//==============================================================================
+void FenroSynthAudioProcessorEditor::setCurrentPreset (const PresetInfo& info)
+{
+    currentPresetFile = info.file.getFullPathName();
+    presetNameLabel.setText (info.name + "  -  " + info.author, juce::dontSendNotification);
+    // The keyboard panel's transpose label is refreshed here (a loaded state may carry another
+    // "globalTranspose") once that panel exists.
+    repaint();
+}
+
+void FenroSynthAudioProcessorEditor::stepPreset (int delta)
+{
+    if (presetManager == nullptr || presetManager->presets.empty())
+        return;
+
+    const auto& presets = presetManager->presets;
+    const auto n = (int) presets.size();
+
+    int current = delta > 0 ? -1 : 0;
+    for (int i = 0; i < n; ++i)
+    {
+        if (presets[(size_t) i].file.getFullPathName() == currentPresetFile)
+        {
+            current = i;
+            break;
+        }
+    }
+
+    // A copy: loading may not keep the list as it is.
+    const auto target = presets[(size_t) (((n + current + delta) % n + n) % n)];
+    if (presetManager->loadPreset (target.file))
+        setCurrentPreset (target);
+}
+
+void FenroSynthAudioProcessorEditor::openPresetBrowser()
+{
+    // Refreshes the manager and shows the browser overlay once the browser exists.
+}
+
+//==============================================================================
+void FenroSynthAudioProcessorEditor::moveFxModule (int from, int to)
+{
+    auto& order = processorRef.fxOrder;
+    const auto size = (int) order.size();
+    if (from < 0 || from >= size || to < 0 || to >= size || from == to)
+        return;
+
+    const auto moved = order[(size_t) from].load();
+    if (from < to)
+        for (int k = from; k < to; ++k)
+            order[(size_t) k].store (order[(size_t) k + 1].load());
+    else
+        for (int k = from; k > to; --k)
+            order[(size_t) k].store (order[(size_t) k - 1].load());
+    order[(size_t) to].store (moved);
+}
+
+void FenroSynthAudioProcessorEditor::togglePreview()
+{
+    if (processorRef.capturePreview.isPlaying())
+        processorRef.stopCapturePreview();
+    else
+        processorRef.startCapturePreview();
+}
+
+void FenroSynthAudioProcessorEditor::styleLabel (juce::Label& label, juce::Colour colour, float height,
+                                                 juce::Justification justification, bool bold)
+{
+    label.setColour (juce::Label::textColourId, colour);
+    label.setFont (makeInterFont (height, bold));
+    label.setJustificationType (justification); // repaints only when it changes
+}
+
+//==============================================================================
+float FenroSynthAudioProcessorEditor::lfoPhaseGetter (int n) const
+{
+    return processorRef.getLfoPhase (n);
+}
+
+std::vector<LfoPoint> FenroSynthAudioProcessorEditor::customPointsGetter (int n) const
+{
+    return processorRef.getCustomLfoPoints (n);
+}
+
+bool FenroSynthAudioProcessorEditor::customActiveGetter (int n) const
+{
+    return processorRef.isCustomLfoActive (n);
+}
+
+void FenroSynthAudioProcessorEditor::customPointsSetter (int n, const std::vector<LfoPoint>& points)
+{
+    processorRef.setCustomLfoPoints (n, points);
+}
+
+void FenroSynthAudioProcessorEditor::customActiveSetter (int n, bool on)
+{
+    processorRef.setCustomLfoActive (n, on);
+}
+} // namespace fenro

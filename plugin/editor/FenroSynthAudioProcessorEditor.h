@@ -1,0 +1,240 @@
+#pragma once
+
+#include "CaptureButton.h"
+#include "CapturedWavetableView.h"
+#include "EditorLayout.h"
+#include "FenroKnob.h"
+#include "FenroLookAndFeel.h"
+#include "FenroSynthAudioProcessor.h"
+#include "PresetInfo.h"
+#include "PresetManager.h"
+#include "ScreenEnvironment.h"
+#include "WaveformDisplay.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace fenro
+{
+/**
+    The synthesiser's window: header (logo, tabs, preset navigation, master knob, OUT meter),
+    the section panels of the five tabs, the capture panel and the keyboard strip.
+
+    The editor composes: it builds the panels (one builder per panel group), places them in
+    `resized`, paints what no child paints, and gives the panels the few callbacks through which
+    they reach the processor. The processor outlives the editor. Everything here runs on the
+    message thread.
+
+    Its work is split over files by duty: construction and header callbacks in this class's .cpp,
+    the builders in ...Builders.cpp, `resized` in ...Layout.cpp, `paint` in ...Paint.cpp, the
+    timer in ...Capture.cpp and the keep-on-screen rule in ...Window.cpp.
+
+    Members are public so that panels plugged in later and the tests can reach the shared state;
+    only the editor's own functions write them.
+*/
+class FenroSynthAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                       public juce::DragAndDropContainer,
+                                       // juce::FileDragAndDropTarget joins here with the file drop.
+                                       public juce::Timer
+{
+public:
+    /** Builds the whole window for `processor`. Called by the processor's createEditor only;
+        the caller owns the result. */
+    explicit FenroSynthAudioProcessorEditor (FenroSynthAudioProcessor& processor);
+
+    /** Stops the timer, closes any open menu drawn with the editor's look and feel, uninstalls
+        it, then lets the members go in reverse order (every panel, with the callbacks it holds,
+        before the editor its lambdas capture). */
+    ~FenroSynthAudioProcessorEditor() override;
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    /** A press on the preset name opens the preset browser; any other press does nothing. */
+    void mouseDown (const juce::MouseEvent& e) override;
+    /** Keeps the standalone window on screen whenever the editor is put into a window. */
+    void parentHierarchyChanged() override;
+    /** The 33 ms tick: keeps the standalone window on screen during the first 30 ticks, then
+        drives the capture panel, the meter and the panels' animations. */
+    void timerCallback() override;
+
+    //==============================================================================
+    /** Shows tab 0 OSC, 1 MIX, 2 FX, 3 MATRIX or 4 GLOBAL (other numbers are clamped to 0..4),
+        lights its button and lays the window out again. */
+    void selectTab (int index);
+
+    /** Records `info` as the preset last loaded through the window and shows its name. */
+    void setCurrentPreset (const PresetInfo& info);
+
+    /** Loads the previous (delta -1) or next (delta +1) preset of the manager's list, wrapping
+        around; with no current preset ">" loads the first and "<" the last. A failed load
+        changes nothing. */
+    void stepPreset (int delta);
+
+    /** Refreshes and shows the preset browser overlay (nothing while there is no browser). */
+    void openPresetBrowser();
+
+    /** Moves rack entry `from` to position `to` (both 0..6) in the processor's effect order; the
+        entries in between shift by one. Indices outside 0..6, or from == to, do nothing. */
+    void moveFxModule (int from, int to);
+
+    /** "PREVIEW ORIGINAL": stops a playing preview, else plays the stored capture from its start
+        (nothing when no capture is stored). */
+    void togglePreview();
+
+    /** Sets a label's text colour, its Inter font (height in px, bold or regular) and its
+        justification (a repaint only when the justification changes). */
+    void styleLabel (juce::Label& label, juce::Colour colour, float height, juce::Justification justification, bool bold);
+
+    /** The keep-on-screen rule of the standalone program: a window whose visible part is less
+        than half its width or height, or whose top edge lies above the display's user area, is
+        centred on that area. Does nothing in a plug-in or while the editor has no parent. */
+    void fitToScreen();
+
+    /** The rectangles of every child and area for the current size and the children that exist
+        (resized applies them for the tab shown). */
+    EditorLayout computeLayout() const;
+
+    //==============================================================================
+    // The LFO panel's reach into the drawn shapes and phases (LFO n = 1..10; other numbers give
+    // 0, an empty list or false, and the setters do nothing). Message thread.
+
+    /** Phase 0..1 of LFO n after the last audio block. */
+    float lfoPhaseGetter (int n) const;
+    /** A copy of the drawn points of LFO n. */
+    std::vector<LfoPoint> customPointsGetter (int n) const;
+    /** Whether LFO n plays its drawn shape. */
+    bool customActiveGetter (int n) const;
+    /** Replaces the drawn points of LFO n and hands the new table to the audio thread. */
+    void customPointsSetter (int n, const std::vector<LfoPoint>& points);
+    /** Switches the drawn shape of LFO n on or off (flag first, then its version). */
+    void customActiveSetter (int n, bool on);
+
+    //==============================================================================
+    /** Where fitToScreen looks: whether this is the standalone program and the user area of the
+        display nearest to a rectangle. Tests replace it; a plug-in leaves it alone. */
+    ScreenEnvironment screenEnvironment = ScreenEnvironment::live();
+
+    //==============================================================================
+    // Members, in the order they are built (and the reverse of the order they are destroyed).
+
+    /** The processor this window belongs to; it outlives the window. */
+    FenroSynthAudioProcessor& processorRef;
+    /** Colours and fonts of every child; installed on the editor itself. */
+    FenroLookAndFeel editorLookAndFeel;
+    /** The header logo (drawn as a mask); null when the embedded image is missing or invalid,
+        and the header then writes the title as text. */
+    juce::Image logoImage;
+    juce::TooltipWindow tooltipWindow { this, 600 };
+
+    /** OSC, MIX, FX, MATRIX, GLOBAL. */
+    std::array<juce::TextButton, 5> tabButtons;
+    /** The tab shown: 0 OSC, 1 MIX, 2 FX, 3 MATRIX, 4 GLOBAL. */
+    int currentTab = 0;
+    juce::TextButton prevPresetButton { "<" };
+    juce::TextButton nextPresetButton { ">" };
+    juce::TextButton browseButton;
+    /** "name  -  author" of the current or first listed preset; a press opens the browser. */
+    juce::Label presetNameLabel;
+    /** The header's knob on "masterGain" (absent without that parameter). */
+    std::unique_ptr<FenroKnob> headerMasterKnob;
+
+    // Panels of the OSC tab's upper row, each declared here with its class as it is plugged in:
+    // oscPanels (OscPanel x 3), subPanel and noisePanel (SourceMiniPanel), mixerPanel
+    // (MixerPanel), filterPanels (FilterPanel x 2).
+
+    /** Series or parallel filters, above the two filter panels. */
+    juce::ComboBox filterRoutingBox;
+    std::unique_ptr<juce::ComboBoxParameterAttachment> filterRoutingAttachment;
+    /** Bounds of filterRoutingBox, and the area left of it where "ROUTE" is drawn. */
+    juce::Rectangle<int> routingBoxArea, routeLabelArea;
+
+    // Panels of the lower row and the pages, declared here with their classes as they are
+    // plugged in: macroPanel (MacroPanel), envelopePanel (EnvelopePanel), lfoPanel (LfoPanel),
+    // veloNotePanel (VeloNotePanel), modMatrixPanel (ModMatrixPanel), fxRackPanel (FxRackPanel),
+    // voicingArpPanel (VoicingArpPanel).
+
+    /** Bounds of the voicing and arpeggiator panel (written on the GLOBAL tab only). */
+    juce::Rectangle<int> voicingArpArea;
+    /** The GLOBAL tab's "TRANSPOSE" and "MASTER" knobs (absent without their parameters). */
+    std::unique_ptr<FenroKnob> transposeKnob, globalMasterKnob;
+    /** The page the FX, MATRIX and GLOBAL tabs fill. */
+    juce::Rectangle<int> pageArea;
+    /** The PERFORMANCE RANGE box of the GLOBAL tab (written on that tab only). */
+    juce::Rectangle<int> performanceRangeArea;
+
+    // keyboardPanel (KeyboardPanel) is declared here when it is plugged in.
+
+    /** Lists and loads the factory and user presets. */
+    std::unique_ptr<PresetManager> presetManager;
+
+    // presetBrowser (PresetBrowserPanel) is declared here when it is plugged in.
+
+    /** Full path of the preset file last loaded through the window; empty before any. */
+    juce::String currentPresetFile;
+    /** Knobs hooked for modulation (not owned). */
+    std::vector<FenroKnob*> hookedKnobs;
+
+    /** Layout areas written by resized and read by paint. */
+    juce::Rectangle<int> headerArea, topArea, bottomArea, keyboardArea, captureArea, presetBoxArea, meterArea,
+        masterReadoutArea;
+
+    CaptureButton captureButton;
+    WaveformDisplay waveformDisplay;
+    CapturedWavetableView capturedWavetableView;
+    juce::TextButton previewButton { "PREVIEW ORIGINAL" };
+    juce::ComboBox captureModeBox;
+    std::unique_ptr<juce::ComboBoxParameterAttachment> captureModeAttachment;
+    juce::Label captureTitleLabel, captureStatusLabel, rootLabel, confidenceLabel;
+    /** Readers for dropped audio files. */
+    juce::AudioFormatManager formatManager;
+    /** An accepted file is being dragged over the window (the capture frame shows the overlay). */
+    bool isFileDragOver = false;
+    /** Level 0..1 of the header's OUT meter (written by the timer). */
+    float meterLevel = 0.0f;
+    bool lastWavetableReady = false;
+    int lastCapturedLength = 0;
+    /** Time of the last timer tick, in seconds of the high-resolution millisecond counter. */
+    double lastTimerSeconds = 0.0;
+    /** An error text is on the status line and the idle text must not replace it. */
+    bool statusIsError = false;
+    /** Timer ticks that have called fitToScreen (the first 30 do). */
+    int fitToScreenAttempts = 0;
+
+private:
+    void buildHeader();
+    void buildCapturePanel();
+    void buildSourceAndFilterPanels();
+    void buildModulationPanels();
+    void buildModMatrixPanel();
+    void buildFxRack();
+    void buildGlobalSection();
+    void buildKeyboardPanel();
+    void buildPresetBrowser();
+
+    /** Styles and adds a choice box, fills it with the items of choice parameter `parameterId`
+        (ids index + 1), selects its current item and returns its attachment; the box stays empty
+        and unattached without such a parameter. */
+    std::unique_ptr<juce::ComboBoxParameterAttachment> addChoiceBox (juce::ComboBox& box, const juce::String& parameterId,
+                                                                     juce::Colour textColour);
+
+    /** Places the capture panel's children. */
+    void placeCapturePanel (const EditorLayout& layout);
+    /** Shows each child on its tabs. */
+    void applyVisibility();
+
+    void paintHeader (juce::Graphics& g, juce::Rectangle<int> area);
+    void paintLogo (juce::Graphics& g, juce::Rectangle<int> area);
+    void paintMeterAndReadout (juce::Graphics& g);
+    void paintOscTab (juce::Graphics& g);
+    void paintMixTab (juce::Graphics& g);
+    void paintGlobalTab (juce::Graphics& g);
+    void paintKeyboardStrip (juce::Graphics& g, juce::Rectangle<int> area);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FenroSynthAudioProcessorEditor)
+};
+} // namespace fenro

@@ -1,0 +1,172 @@
+// The editor's builders: each creates one group of children, styles and wires it, and adds it.
+#include "FenroSynthAudioProcessorEditor.h"
+
+#include "FactoryPresetFolder.h"
+#include "Palette.h"
+
+namespace fenro
+{
+std::unique_ptr<juce::ComboBoxParameterAttachment>
+    FenroSynthAudioProcessorEditor::addChoiceBox (juce::ComboBox& box, const juce::String& parameterId, juce::Colour textColour)
+{
+    box.setColour (juce::ComboBox::backgroundColourId, Palette::controlBackground);
+    box.setColour (juce::ComboBox::textColourId, textColour);
+    box.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (box);
+
+    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processorRef.apvts.getParameter (parameterId));
+    if (choice == nullptr)
+        return nullptr;
+
+    for (int i = 0; i < choice->choices.size(); ++i)
+        if (choice->choices[i].isNotEmpty()) // an empty choice adds no item but uses up its id
+            box.addItem (choice->choices[i], i + 1);
+
+    box.setSelectedId (choice->getIndex() + 1, juce::dontSendNotification);
+    return std::make_unique<juce::ComboBoxParameterAttachment> (*choice, box);
+}
+
+void FenroSynthAudioProcessorEditor::buildHeader()
+{
+    static const char* const tabNames[] = { "OSC", "MIX", "FX", "MATRIX", "GLOBAL" };
+    for (int i = 0; i < (int) tabButtons.size(); ++i)
+    {
+        auto& tab = tabButtons[(size_t) i];
+        tab.setButtonText (tabNames[i]);
+        tab.setClickingTogglesState (false); // selectTab sets the toggle states
+        tab.setColour (juce::TextButton::textColourOffId, Palette::greyText);
+        tab.setColour (juce::TextButton::textColourOnId, Palette::lightText);
+        tab.setColour (juce::TextButton::buttonColourId, Palette::controlBackground);
+        tab.setColour (juce::TextButton::buttonOnColourId, Palette::accent);
+        tab.onClick = [this, i] { selectTab (i); };
+        addAndMakeVisible (tab);
+    }
+    tabButtons[0].setToggleState (true, juce::dontSendNotification);
+
+    prevPresetButton.setColour (juce::TextButton::textColourOffId, Palette::gold);
+    nextPresetButton.setColour (juce::TextButton::textColourOffId, Palette::gold);
+    prevPresetButton.onClick = [this] { stepPreset (-1); };
+    nextPresetButton.onClick = [this] { stepPreset (+1); };
+    addAndMakeVisible (prevPresetButton);
+    addAndMakeVisible (nextPresetButton);
+
+    styleLabel (presetNameLabel, Palette::lightText, 13.0f, juce::Justification::centred, true);
+    presetNameLabel.setText ("INIT  -  FENRO Audio", juce::dontSendNotification);
+    presetNameLabel.addMouseListener (this, false);
+    addAndMakeVisible (presetNameLabel);
+
+    browseButton.setColour (juce::TextButton::textColourOffId, Palette::gold);
+    browseButton.setButtonText ("BROWSE");
+    browseButton.onClick = [this] { openPresetBrowser(); };
+    addAndMakeVisible (browseButton);
+
+    if (auto* masterGain = processorRef.apvts.getParameter ("masterGain"))
+    {
+        // No parameterId: the header knob is never hooked for modulation.
+        headerMasterKnob = std::make_unique<FenroKnob> (*masterGain, juce::String(), 1);
+        headerMasterKnob->showValueText = false;
+        headerMasterKnob->repaint();
+        addAndMakeVisible (*headerMasterKnob);
+    }
+}
+
+void FenroSynthAudioProcessorEditor::buildCapturePanel()
+{
+    formatManager.registerBasicFormats();
+
+    // The capture button's onClick starts and stops a capture (toggleCapture) once the capture
+    // flow is in place.
+    addAndMakeVisible (captureButton);
+    addAndMakeVisible (waveformDisplay);
+    addAndMakeVisible (capturedWavetableView);
+
+    const auto addLabel = [this] (juce::Label& label, juce::Colour colour, float height, bool bold, const char* text)
+    {
+        styleLabel (label, colour, height, juce::Justification::centred, bold);
+        label.setText (text, juce::dontSendNotification);
+        addAndMakeVisible (label);
+    };
+    addLabel (captureTitleLabel, Palette::gold, 13.0f, true, "FENRO CAPTURE ENGINE");
+    addLabel (captureStatusLabel, Palette::greyText, 13.0f, false, "Hit RECORD or DROP A SOUND to begin");
+    addLabel (rootLabel, Palette::dimText, 12.0f, false, "ROOT  ---");
+    addLabel (confidenceLabel, Palette::dimText, 11.0f, true, "CONFIDENCE");
+    // The longest message fits the narrowest frame on one line at 60 % width instead of losing its end.
+    captureStatusLabel.setMinimumHorizontalScale (0.6f);
+
+    previewButton.setColour (juce::TextButton::buttonColourId, Palette::controlBackground);
+    previewButton.setColour (juce::TextButton::buttonOnColourId, Palette::accent);
+    previewButton.setColour (juce::TextButton::textColourOffId, Palette::gold);
+    previewButton.setColour (juce::TextButton::textColourOnId, Palette::lightText);
+    previewButton.setEnabled (false); // the timer enables it while a capture is stored
+    previewButton.onClick = [this] { togglePreview(); };
+    addAndMakeVisible (previewButton);
+
+    captureModeAttachment = addChoiceBox (captureModeBox, "captureMode", Palette::lightText);
+}
+
+void FenroSynthAudioProcessorEditor::buildSourceAndFilterPanels()
+{
+    // The oscillator panels (with the processor's wavetable bank), SUB and NOISE, the mixer and
+    // the two filter panels (with the sample rate) are created and added here, in that order.
+
+    filterRoutingAttachment = addChoiceBox (filterRoutingBox, "filterRouting", Palette::gold);
+}
+
+void FenroSynthAudioProcessorEditor::buildModulationPanels()
+{
+    // The macro, envelope, LFO and velocity/note panels are created and added here, then the
+    // LFO panel gets its five callbacks (lfoPhaseGetter, customPointsGetter, customActiveGetter,
+    // customPointsSetter, customActiveSetter) and refreshes its points.
+}
+
+void FenroSynthAudioProcessorEditor::buildModMatrixPanel()
+{
+    // The modulation matrix panel is created here and added hidden (MATRIX tab).
+}
+
+void FenroSynthAudioProcessorEditor::buildFxRack()
+{
+    // The effect rack panel is created here (with moveFxModule and a copy of the processor's
+    // fxOrder as its callbacks) and added hidden (FX tab).
+}
+
+void FenroSynthAudioProcessorEditor::buildGlobalSection()
+{
+    // The voicing and arpeggiator panel is created here and added hidden (GLOBAL tab).
+
+    // Neither GLOBAL knob gets a parameterId, so neither is hooked for modulation.
+    if (auto* transpose = processorRef.apvts.getParameter ("globalTranspose"))
+    {
+        transposeKnob = std::make_unique<FenroKnob> (*transpose, "TRANSPOSE", 1);
+        transposeKnob->setSuffix (" st");
+        addChildComponent (*transposeKnob);
+    }
+    if (auto* masterGain = processorRef.apvts.getParameter ("masterGain"))
+    {
+        globalMasterKnob = std::make_unique<FenroKnob> (*masterGain, "MASTER", 1);
+        globalMasterKnob->setSuffix (" dB");
+        addChildComponent (*globalMasterKnob);
+    }
+}
+
+void FenroSynthAudioProcessorEditor::buildKeyboardPanel()
+{
+    // The keyboard panel (processor, keyboardState, apvts) is created and added here; it shows
+    // on every tab.
+}
+
+void FenroSynthAudioProcessorEditor::buildPresetBrowser()
+{
+    presetManager = std::make_unique<PresetManager> (processorRef, findFactoryPresetFolder());
+
+    // The preset browser overlay (on presetManager, with setCurrentPreset as its onPresetLoaded)
+    // is created here and added hidden.
+
+    // The first listed preset is named, not loaded: the sound stays as it is.
+    if (! presetManager->presets.empty())
+    {
+        const auto& first = presetManager->presets.front();
+        presetNameLabel.setText (first.name + "  -  " + first.author, juce::dontSendNotification);
+    }
+}
+} // namespace fenro

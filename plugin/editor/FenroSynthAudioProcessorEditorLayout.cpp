@@ -1,0 +1,98 @@
+// The editor's layout: every child's bounds and visibility for the window size and the tab shown.
+#include "FenroSynthAudioProcessorEditor.h"
+
+namespace fenro
+{
+EditorLayout FenroSynthAudioProcessorEditor::computeLayout() const
+{
+    EditorLayout::Presence present;
+    present.headerMasterKnob = headerMasterKnob != nullptr;
+    present.transposeKnob = transposeKnob != nullptr;
+    // Each panel of the OSC tab's upper row sets its flag here once it is plugged in
+    // (oscPanels, subPanel, noisePanel, mixerPanel, filterPanels).
+    return EditorLayout::compute (getWidth(), getHeight(), present);
+}
+
+void FenroSynthAudioProcessorEditor::resized()
+{
+    const auto l = computeLayout();
+
+    // Header.
+    headerArea = l.headerArea;
+    presetBoxArea = l.presetBoxArea;
+    meterArea = l.meterArea;
+    masterReadoutArea = l.masterReadoutArea;
+    for (size_t i = 0; i < tabButtons.size(); ++i)
+        tabButtons[i].setBounds (l.tabButtons[i]);
+    prevPresetButton.setBounds (l.prevPresetButton);
+    nextPresetButton.setBounds (l.nextPresetButton);
+    presetNameLabel.setBounds (l.presetNameLabel);
+    browseButton.setBounds (l.browseButton);
+    if (headerMasterKnob != nullptr)
+        headerMasterKnob->setBounds (l.headerMasterKnob);
+
+    // Keyboard strip: keyboardPanel gets l.keyboardPanel here (it shows on every tab).
+    keyboardArea = l.keyboardArea;
+
+    topArea = l.topArea;
+    bottomArea = l.bottomArea;
+    pageArea = l.pageArea;
+
+    // OSC tab, laid out whichever tab shows. The upper row's panels get l.oscPanels, l.subPanel,
+    // l.noisePanel, l.mixerPanel and l.filterPanels here (each filter panel then places its
+    // enable button).
+    captureArea = l.captureArea;
+    routingBoxArea = l.routingBoxArea;
+    routeLabelArea = l.routeLabelArea;
+    filterRoutingBox.setBounds (routingBoxArea);
+    placeCapturePanel (l);
+    // The lower row's panels get l.macroPanel, l.envelopePanel, l.lfoPanel and l.veloNotePanel here.
+
+    // Pages: on the MATRIX (3) and FX (2) tabs their panel gets pageArea here and comes to the front.
+
+    if (currentTab == 4)
+    {
+        voicingArpArea = l.voicingArpArea;
+        performanceRangeArea = l.performanceRangeArea;
+        // voicingArpPanel gets voicingArpArea here.
+        if (transposeKnob != nullptr)
+            transposeKnob->setBounds (l.transposeKnob);
+        if (globalMasterKnob != nullptr)
+            globalMasterKnob->setBounds (l.globalMasterKnob);
+    }
+
+    // The preset browser, while visible, gets l.presetBrowser here and comes to the front.
+    // On the MIX tab (1) the mixer panel gets l.mixerPanelOnMixTab here.
+
+    applyVisibility();
+}
+
+void FenroSynthAudioProcessorEditor::placeCapturePanel (const EditorLayout& l)
+{
+    captureTitleLabel.setBounds (l.capture.title);
+    waveformDisplay.setBounds (l.capture.waveform);
+    captureButton.setBounds (l.capture.button);
+    capturedWavetableView.setBounds (l.capture.wavetableView);
+    rootLabel.setBounds (l.capture.root);
+    confidenceLabel.setBounds (l.capture.confidence);
+    captureStatusLabel.setBounds (l.capture.status);
+    captureModeBox.setBounds (l.capture.modeBox);
+    previewButton.setBounds (l.capture.preview);
+}
+
+void FenroSynthAudioProcessorEditor::applyVisibility()
+{
+    const auto onOscTab = currentTab == 0;
+    for (auto* child : std::initializer_list<juce::Component*> { &captureButton, &waveformDisplay, &capturedWavetableView,
+                                                                 &previewButton, &captureModeBox, &captureTitleLabel,
+                                                                 &captureStatusLabel, &rootLabel, &confidenceLabel,
+                                                                 &filterRoutingBox })
+        child->setVisible (onOscTab);
+    // The OSC tab's panels are shown on tab 0 here, the mixer on tabs 0 and 1, the matrix panel
+    // on 3, the rack on 2 and the voicing and arpeggiator panel on 4.
+
+    for (auto* knob : { transposeKnob.get(), globalMasterKnob.get() })
+        if (knob != nullptr)
+            knob->setVisible (currentTab == 4);
+}
+} // namespace fenro
