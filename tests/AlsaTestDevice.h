@@ -137,6 +137,23 @@ private:
     const float amplitude;
 };
 
+/** A temporary HOME (see makeAlsaHome) whose default capture device plays a sine of `hz` at
+    `amplitude` through a FIFO fed at real-time pace. `writer` is null when no FIFO could be made. */
+struct FifoCaptureDevice
+{
+    juce::File home;
+    std::shared_ptr<FifoToneWriter> writer;
+};
+
+inline FifoCaptureDevice startFifoCaptureDevice (double hz, float amplitude)
+{
+    FifoCaptureDevice device { makeAlsaHome ("capture.fifo"), nullptr };
+    const auto fifo = device.home.getChildFile ("capture.fifo").getFullPathName();
+    if (::mkfifo (fifo.toRawUTF8(), 0600) == 0)
+        device.writer = FifoToneWriter::start (fifo, hz, amplitude);
+    return device;
+}
+
 /** True when the machine has a real capture device that JUCE would open instead of ours. */
 inline bool machineHasCaptureHardware()
 {

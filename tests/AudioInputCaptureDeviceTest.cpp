@@ -22,14 +22,13 @@ using Clock = std::chrono::steady_clock;
 int recordToneThroughAlsa()
 {
     startWatchdog (40.0);
-    const auto home = makeAlsaHome ("capture.fifo");
-    const auto fifo = home.getChildFile ("capture.fifo").getFullPathName();
-    if (::mkfifo (fifo.toRawUTF8(), 0600) != 0)
-        return fail ("mkfifo");
-
     constexpr double toneHz = 220.0;
     constexpr float toneAmplitude = 0.5f;
-    const auto writer = FifoToneWriter::start (fifo, toneHz, toneAmplitude);
+    const auto device = startFifoCaptureDevice (toneHz, toneAmplitude);
+    const auto& home = device.home;
+    const auto& writer = device.writer;
+    if (writer == nullptr)
+        return fail ("mkfifo");
 
     int result = 0;
     {
