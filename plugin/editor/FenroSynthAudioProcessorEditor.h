@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CachedGlow.h"
 #include "CaptureButton.h"
 #include "CapturedWavetableView.h"
 #include "EditorLayout.h"
 #include "FenroKnob.h"
 #include "FenroLookAndFeel.h"
 #include "FenroSynthAudioProcessor.h"
+#include "Palette.h"
 #include "PresetInfo.h"
 #include "PresetManager.h"
 #include "ScreenEnvironment.h"
@@ -256,6 +258,9 @@ public:
     MeterBar shownMeterBar;
     juce::String shownMasterReadout;
     int shownConfidenceDots = 0;
+    /** The capture frame's gold glow, blurred once per frame size (the capture button's halo
+        repaints inside it many times a second). */
+    CachedGlow captureGlow { Palette::gold.withAlpha ((juce::uint8) 0x38), 22 };
 
 private:
     void buildHeader();
