@@ -28,8 +28,9 @@ FenroSynthAudioProcessorEditor::FenroSynthAudioProcessorEditor (FenroSynthAudioP
     buildKeyboardPanel();
     buildPresetBrowser();
 
-    // The modulation hooks on the knobs (attachModulationHooks) and the LFO panel's
-    // onControlsRebuilt callback are installed here once the panels exist.
+    attachModulationHooks();
+    // The LFO panel's onControlsRebuilt callback (attachModulationHooks, then
+    // refreshKnobModulation) is installed here once that panel exists.
 
     resized();
     startTimer (33);

@@ -7,10 +7,14 @@
 #include "FenroKnob.h"
 #include "FenroLookAndFeel.h"
 #include "FenroSynthAudioProcessor.h"
+#include "MacroPanel.h"
+#include "ModMatrixPanel.h"
+#include "ModulationMenu.h"
 #include "Palette.h"
 #include "PresetInfo.h"
 #include "PresetManager.h"
 #include "ScreenEnvironment.h"
+#include "VeloNotePanel.h"
 #include "WaveformDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -159,6 +163,54 @@ public:
     void customActiveSetter (int n, bool on);
 
     //==============================================================================
+    // Modulation from the window: every route edit changes the processor's modRoutes through the
+    // route list's operations, publishes the list, rebuilds the matrix rows and refreshes the
+    // rings. Message thread.
+
+    /** Forgets the hooked knobs, then hooks every descendant FenroKnob (depth first, in child
+        order) whose parameterId is a modulation destination's knob parameter. */
+    void attachModulationHooks();
+
+    /** Hooks `knob` on destination parameter `parameterId`: a dropped source assigns it, a ring
+        drag sets the depth, a right press opens the modulation menu; sets the knob's tooltip. */
+    void hookKnobForModulation (FenroKnob& knob, const juce::String& parameterId);
+
+    /** Routes source `sourceId` to the destination of knob parameter `parameterId` at depth 0.5
+        (an existing pair is re-enabled and set to 0.5; a new pair with 24 routes held changes
+        nothing). Unknown source or parameter: nothing. */
+    void assignModulation (const juce::String& sourceId, const juce::String& parameterId);
+
+    /** Sets the depth of the last route to the destination of `parameterId` to `depth` clamped to
+        -1..1 (a non-finite depth counts as 0); its enabled flag stays. No such route: nothing. */
+    void setModulationDepth (const juce::String& parameterId, float depth);
+
+    /** Shows on every hooked knob the clamped sum of the enabled routes' depths to its destination
+        (non-finite depths count as 0) and whether any route targets it; repaints only the knobs
+        that changed. */
+    void refreshKnobModulation();
+
+    /** Opens the modulation menu of the knob on `parameterId` at the mouse position, themed; nothing
+        for a parameter that is no destination. */
+    void showModulationMenu (const juce::String& parameterId);
+
+    /** Carries out menu item `result` of `menu` (what it listed when it opened). */
+    void handleModulationMenuResult (int result, const ModulationMenu& menu);
+
+    /** The menu's callback: hands the result to handleModulationMenuResult while this editor
+        still exists, and does nothing after it is gone. */
+    std::function<void (int)> makeModulationMenuHandler (ModulationMenu menu);
+
+    /** Publishes the route list to the audio thread and notes the version this window has shown. */
+    void publishRoutes();
+
+    /** After a route edit of the window: publish, rebuild the matrix rows, refresh the rings. */
+    void routesEdited();
+
+    /** Timer step: when the routes were published from elsewhere (a state restore, a preset load),
+        rebuilds the matrix rows so that they show the list as it is. */
+    void followRouteChanges();
+
+    //==============================================================================
     /** Where fitToScreen looks: whether this is the standalone program and the user area of the
         display nearest to a rectangle. Tests replace it; a plug-in leaves it alone. */
     ScreenEnvironment screenEnvironment = ScreenEnvironment::live();
@@ -197,9 +249,15 @@ public:
     /** Bounds of filterRoutingBox, and the area left of it where "ROUTE" is drawn. */
     juce::Rectangle<int> routingBoxArea, routeLabelArea;
 
-    // Panels of the lower row and the pages, declared here with their classes as they are
-    // plugged in: macroPanel (MacroPanel), envelopePanel (EnvelopePanel), lfoPanel (LfoPanel),
-    // veloNotePanel (VeloNotePanel), modMatrixPanel (ModMatrixPanel), fxRackPanel (FxRackPanel),
+    /** The eight macro knobs with their source chips (lower row). */
+    std::unique_ptr<MacroPanel> macroPanel;
+    // Panels of the lower row declared here with their classes as they are plugged in:
+    // envelopePanel (EnvelopePanel), lfoPanel (LfoPanel).
+    /** The velocity and note source chips (lower row). */
+    std::unique_ptr<VeloNotePanel> veloNotePanel;
+    /** The MATRIX tab: source chips and one row per route. */
+    std::unique_ptr<ModMatrixPanel> modMatrixPanel;
+    // Pages declared here with their classes as they are plugged in: fxRackPanel (FxRackPanel),
     // voicingArpPanel (VoicingArpPanel).
 
     /** Bounds of the voicing and arpeggiator panel (written on the GLOBAL tab only). */
@@ -220,8 +278,10 @@ public:
 
     /** Full path of the preset file last loaded through the window; empty before any. */
     juce::String currentPresetFile;
-    /** Knobs hooked for modulation (not owned). */
-    std::vector<FenroKnob*> hookedKnobs;
+    /** Knobs hooked for modulation by the last attachModulationHooks (owned by their panels). Safe
+        pointers: a knob that a panel deletes before the next attachModulationHooks reads as null
+        and is skipped. */
+    std::vector<juce::Component::SafePointer<FenroKnob>> hookedKnobs;
 
     /** Layout areas written by resized and read by paint. */
     juce::Rectangle<int> headerArea, topArea, bottomArea, keyboardArea, captureArea, presetBoxArea, meterArea,
@@ -248,6 +308,8 @@ public:
     bool statusIsError = false;
     /** Timer ticks that have called fitToScreen (the first 30 do). */
     int fitToScreenAttempts = 0;
+    /** The route version the matrix rows show (-1 before the first). */
+    int routeVersionShown = -1;
 
     /** Where the timer reads the time, in seconds (see setTimerClock). */
     std::function<double()> timerClock = [] { return juce::Time::getMillisecondCounterHiRes() * 0.001; };
@@ -284,7 +346,8 @@ private:
     void takeCaptureResult();
     void updateRecordProgress();
     void updateWaveformContents();
-    void updatePreviewControls();
+    void updatePlayhead();
+    void updatePreviewButton();
     void repaintChangedAreas();
     /** Where the confidence dots are painted, under confidenceLabel. */
     juce::Rectangle<int> confidenceDotsArea() const;

@@ -114,14 +114,23 @@ void FenroSynthAudioProcessorEditor::buildSourceAndFilterPanels()
 
 void FenroSynthAudioProcessorEditor::buildModulationPanels()
 {
-    // The macro, envelope, LFO and velocity/note panels are created and added here, then the
-    // LFO panel gets its five callbacks (lfoPhaseGetter, customPointsGetter, customActiveGetter,
-    // customPointsSetter, customActiveSetter) and refreshes its points.
+    macroPanel = std::make_unique<MacroPanel> (processorRef.apvts);
+    // The envelope and LFO panels are created here, between the macros and the velocity/note panel.
+    veloNotePanel = std::make_unique<VeloNotePanel>();
+
+    addAndMakeVisible (*macroPanel);
+    // The envelope and LFO panels are added here, in that order.
+    addAndMakeVisible (*veloNotePanel);
+
+    // Then the LFO panel gets its five callbacks (lfoPhaseGetter, customPointsGetter,
+    // customActiveGetter, customPointsSetter, customActiveSetter) and refreshes its points.
 }
 
 void FenroSynthAudioProcessorEditor::buildModMatrixPanel()
 {
-    // The modulation matrix panel is created here and added hidden (MATRIX tab).
+    modMatrixPanel = std::make_unique<ModMatrixPanel> (processorRef.modRoutes, [this] { publishRoutes(); });
+    routeVersionShown = processorRef.compiledModRoutes.getVersion();
+    addChildComponent (*modMatrixPanel);
 }
 
 void FenroSynthAudioProcessorEditor::buildFxRack()

@@ -76,12 +76,18 @@ void FenroSynthAudioProcessorEditor::timerCallback()
     updateCaptureStatus();
     updateRecordProgress();
     updateWaveformContents();
-    updatePreviewControls();
+    updatePlayhead();
 
-    // The section panels' ticks (oscillators, sources, filters, envelopes, LFOs), the knobs'
-    // modulation rings and the keyboard's transpose label enter here as their panels land,
-    // with level = processorRef.outputPeak.
+    // The section panels' ticks (oscillators, sources, filters, envelopes, LFOs) enter here as
+    // their panels land, with level = processorRef.outputPeak.
 
+    // Modulation rings of the hooked knobs (and matrix rows after a restore from elsewhere).
+    followRouteChanges();
+    refreshKnobModulation();
+
+    // The keyboard's transpose label enters here with the keyboard panel.
+
+    updatePreviewButton();
     repaintChangedAreas();
 }
 
@@ -191,16 +197,18 @@ void FenroSynthAudioProcessorEditor::updateWaveformContents()
         waveformDisplay.clear();
 }
 
-void FenroSynthAudioProcessorEditor::updatePreviewControls()
+void FenroSynthAudioProcessorEditor::updatePlayhead()
 {
     const auto& preview = processorRef.capturePreview;
     const auto length = preview.getLength();
-    const auto playing = preview.isPlaying();
+    waveformDisplay.setPlayPosition (preview.isPlaying() && length > 0 ? fractionOf (preview.getPosition(), length) : -1.0f);
+}
 
-    waveformDisplay.setPlayPosition (playing && length > 0 ? fractionOf (preview.getPosition(), length) : -1.0f);
-
-    previewButton.setEnabled (length > 0);
-    const juce::String text (playing ? "STOP PREVIEW" : "PREVIEW ORIGINAL");
+void FenroSynthAudioProcessorEditor::updatePreviewButton()
+{
+    const auto& preview = processorRef.capturePreview;
+    previewButton.setEnabled (preview.getLength() > 0);
+    const juce::String text (preview.isPlaying() ? "STOP PREVIEW" : "PREVIEW ORIGINAL");
     if (previewButton.getButtonText() != text)
         previewButton.setButtonText (text);
 }

@@ -46,9 +46,18 @@ void FenroSynthAudioProcessorEditor::resized()
     routeLabelArea = l.routeLabelArea;
     filterRoutingBox.setBounds (routingBoxArea);
     placeCapturePanel (l);
-    // The lower row's panels get l.macroPanel, l.envelopePanel, l.lfoPanel and l.veloNotePanel here.
+    if (macroPanel != nullptr)
+        macroPanel->setBounds (l.macroPanel);
+    // The envelope and LFO panels get l.envelopePanel and l.lfoPanel here.
+    if (veloNotePanel != nullptr)
+        veloNotePanel->setBounds (l.veloNotePanel);
 
-    // Pages: on the MATRIX (3) and FX (2) tabs their panel gets pageArea here and comes to the front.
+    // Pages: on the MATRIX (3) and FX (2) tabs their panel gets pageArea and comes to the front.
+    if (currentTab == 3 && modMatrixPanel != nullptr)
+    {
+        modMatrixPanel->setBounds (pageArea);
+        modMatrixPanel->toFront (false);
+    }
 
     if (currentTab == 4)
     {
@@ -88,8 +97,13 @@ void FenroSynthAudioProcessorEditor::applyVisibility()
                                                                  &captureStatusLabel, &rootLabel, &confidenceLabel,
                                                                  &filterRoutingBox })
         child->setVisible (onOscTab);
-    // The OSC tab's panels are shown on tab 0 here, the mixer on tabs 0 and 1, the matrix panel
-    // on 3, the rack on 2 and the voicing and arpeggiator panel on 4.
+    for (auto* panel : std::initializer_list<juce::Component*> { macroPanel.get(), veloNotePanel.get() })
+        if (panel != nullptr)
+            panel->setVisible (onOscTab);
+    if (modMatrixPanel != nullptr)
+        modMatrixPanel->setVisible (currentTab == 3);
+    // The other OSC tab panels are shown on tab 0 here, the mixer on tabs 0 and 1, the rack on 2
+    // and the voicing and arpeggiator panel on 4.
 
     for (auto* knob : { transposeKnob.get(), globalMasterKnob.get() })
         if (knob != nullptr)

@@ -1,6 +1,9 @@
 #include "PanelControls.h"
 
+#include "FenroKnob.h"
 #include "Palette.h"
+
+#include <cmath>
 
 namespace fenro
 {
@@ -63,5 +66,30 @@ std::unique_ptr<juce::ComboBoxParameterAttachment> attachChoiceBox (juce::ComboB
 
     box.setSelectedId (choice->getIndex() + 1, juce::dontSendNotification);
     return std::make_unique<juce::ComboBoxParameterAttachment> (*choice, box);
+}
+
+std::unique_ptr<FenroKnob> makePanelKnob (juce::Component& parent, juce::AudioProcessorValueTreeState& state,
+                                          const juce::String& parameterId, const juce::String& label,
+                                          const juce::String& suffix)
+{
+    auto* parameter = state.getParameter (parameterId);
+    if (parameter == nullptr)
+        return {};
+
+    auto knob = std::make_unique<FenroKnob> (*parameter, label, 0);
+    if (suffix.isNotEmpty())
+        knob->setSuffix (suffix);
+    knob->parameterId = parameterId;
+    parent.addAndMakeVisible (*knob);
+    return knob;
+}
+
+float readPlainValue (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, float fallback)
+{
+    const auto* raw = state.getRawParameterValue (parameterId);
+    if (raw == nullptr)
+        return fallback;
+    const float value = raw->load();
+    return std::isfinite (value) ? value : fallback;
 }
 } // namespace fenro

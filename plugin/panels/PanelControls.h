@@ -9,6 +9,8 @@
 // window and switches and choice boxes bound to parameters. Message thread only.
 namespace fenro
 {
+class FenroKnob;
+
 /** A plain text button showing `text`. */
 std::unique_ptr<juce::TextButton> makeTextButton (const juce::String& text);
 
@@ -35,4 +37,17 @@ std::unique_ptr<juce::ButtonParameterAttachment> attachSwitch (juce::Button& but
     unattached (null result). */
 std::unique_ptr<juce::ComboBoxParameterAttachment> attachChoiceBox (juce::ComboBox& box,
                                                                     juce::RangedAudioParameter* parameter);
+
+/**
+    A panel knob (style 0) on the parameter `parameterId` with `label`, `suffix` (when not empty)
+    and its `parameterId` set, added to `parent` and made visible. Null, adding nothing, when the
+    parameter does not exist.
+*/
+std::unique_ptr<FenroKnob> makePanelKnob (juce::Component& parent, juce::AudioProcessorValueTreeState& state,
+                                          const juce::String& parameterId, const juce::String& label,
+                                          const juce::String& suffix = {});
+
+/** The plain value of `parameterId` in `state`, or `fallback` when the parameter does not exist or
+    its value is not finite. */
+float readPlainValue (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, float fallback);
 } // namespace fenro
