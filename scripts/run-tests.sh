@@ -11,7 +11,7 @@ ctest_log=$(mktemp)
 log=$(mktemp)
 asan_log=$(mktemp)
 trap 'rm -f "$log" "$ctest_log" "$asan_log"' EXIT
-(cd build && xvfb-run -a ctest --output-on-failure -j "$jobs") 2>&1 | tee "$ctest_log"
+(cd build && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$ctest_log"
 
 # Thread stress tests under ThreadSanitizer: any report fails the run.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DFENRO_SANITIZE=thread -DFENRO_BUILD_BENCH=OFF >/dev/null
@@ -19,7 +19,7 @@ cmake --build build-tsan --target fenro_tests -j "$jobs"
 
 run_stress_tests() {
     (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
-        xvfb-run -a "$@" ./tests/fenro_tests --gtest_filter='*Stress*')
+        ../tests/run-isolated.sh "$@" ./tests/fenro_tests --gtest_filter='*Stress*')
 }
 
 if ! run_stress_tests 2>&1 | tee "$log"; then
@@ -38,7 +38,7 @@ fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DFENRO_SANITIZE=address -DFENRO_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan --target fenro_tests -j "$jobs"
 (cd build-asan && ASAN_OPTIONS="halt_on_error=1:detect_leaks=1 ${ASAN_OPTIONS:-}" \
-    xvfb-run -a -s "-screen 0 1920x1280x24" ./tests/fenro_tests --gtest_filter='Ui*') 2>&1 | tee "$asan_log"
+    ../tests/run-isolated.sh ./tests/fenro_tests --gtest_filter='Ui*') 2>&1 | tee "$asan_log"
 if grep -q "Sanitizer" "$asan_log"; then
     echo "AddressSanitizer reported an error in the window tests." >&2
     exit 1

@@ -284,3 +284,26 @@ TEST (PresetFiles, FactoryFolderIsTheFirstExistingCandidate)
     home.root.getChildFile ("src/plugin").createDirectory();
     EXPECT_EQ (chooseFactoryPresetFolder (dev, module), dev);
 }
+
+TEST (PresetFiles, HugeNamesAndTagListsAreWrittenInLinearTime)
+{
+    TemporaryHome home;
+    juce::String name ("Ctrl ");
+    name << juce::String::repeatedString (juce::String::charToString ((juce::juce_wchar) 1), 300000);
+    juce::StringArray tags;
+    for (int i = 0; i < 100000; ++i)
+        tags.add ("tag\t" + juce::String (i));
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto text = formatPresetText (name, "A", tags, true, "AAAA");
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    EXPECT_LT (seconds, 2.0) << "each escape and each tag must not copy the whole text again";
+    ASSERT_LT (text.getNumBytesAsUTF8(), maxPresetFileBytes);
+
+    const auto file = home.root.getChildFile ("huge.fenro");
+    writeText (file, text.toStdString());
+    const auto parsed = parsePresetFile (file);
+    ASSERT_TRUE (parsed.valid);
+    EXPECT_EQ (parsed.name, name);
+    EXPECT_EQ (parsed.tags, tags);
+}

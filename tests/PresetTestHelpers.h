@@ -3,6 +3,7 @@
 #include "StateTestHelpers.h"
 
 #include <cstdlib>
+#include <set>
 
 namespace fenro::test
 {
@@ -54,6 +55,11 @@ inline std::string presetJson (const std::string& name, const std::string& state
     return "{\"format\": \"FENRO-SYNTH-PRESET\", \"version\": 1, \"name\": \"" + name
            + "\", \"author\": \"Test\", \"tags\": [\"t\"], \"favourite\": false, \"state\": \"" + state + "\"" + extra + "}";
 }
+
+/** Fills `folder` with hostile entries (FIFOs, device links, loops, huge, deep, malformed and
+    mis-encoded files, states that the processor refuses) and returns the names of the presets
+    that must be listed (PresetHostileFolderTest.cpp). */
+std::set<juce::String> makeHostileFolder (const juce::File& folder);
 
 inline std::string fileBytes (const juce::File& file)
 {

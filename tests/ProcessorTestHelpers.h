@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace fenro::testing
 {
 /** Sets a parameter by ID to a plain value, as a host or the editor would. Message thread. */
@@ -18,6 +20,15 @@ inline void setPlain (FenroSynthAudioProcessor& processor, const juce::String& i
         return;
     }
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+/** A copy of the processor's effect order: the effect index run at each rack position. */
+inline std::array<int, 7> fxOrderOf (const FenroSynthAudioProcessor& processor)
+{
+    std::array<int, 7> order {};
+    for (size_t p = 0; p < order.size(); ++p)
+        order[p] = processor.fxOrder[p].load();
+    return order;
 }
 
 /** A host play head that reports a position, with a tempo when `bpm` holds one. */

@@ -7,6 +7,11 @@
 inline constexpr const char* hostileScanFlag = "--hostile-preset-scan";
 int runHostilePresetScan (const char* folder);
 
+/** Followed by a folder: open the preset browser over it (factory) and a hostile user folder,
+    search, filter, star and load every row (UiPresetBrowserHostileTest.cpp). */
+inline constexpr const char* hostileBrowserFlag = "--hostile-preset-browser";
+int runHostilePresetBrowser (const char* factoryFolder);
+
 /** Print the resolved interface typefaces and their metrics (UiFontsTest.cpp). */
 inline constexpr const char* fontReportFlag = "--font-report";
 int runFontReport();
@@ -15,3 +20,8 @@ int runFontReport();
     client on that server (JackAudioTest.cpp). */
 inline constexpr const char* jackDeviceCheckFlag = "--jack-device-check";
 int runJackDeviceCheck (const char* serverName);
+
+/** Press computer keys on the on-screen keyboard, move the focus and close the window, on the
+    display the child is given (UiEditorPlayPanelsTest.cpp). */
+inline constexpr const char* computerKeyCheckFlag = "--computer-key-check";
+int runComputerKeyCheck();

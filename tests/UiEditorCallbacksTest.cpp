@@ -9,18 +9,8 @@
 
 using namespace fenro;
 using fenro::testing::EditorRig;
+using fenro::testing::fxOrderOf;
 using Rect = juce::Rectangle<int>;
-
-namespace
-{
-std::array<int, 7> orderOf (const FenroSynthAudioProcessor& processor)
-{
-    std::array<int, 7> order {};
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = processor.fxOrder[i].load();
-    return order;
-}
-} // namespace
 
 TEST (UiEditorCallbacks, MoveFxModuleTable)
 {
@@ -37,7 +27,7 @@ TEST (UiEditorCallbacks, MoveFxModuleTable)
         for (int i = 0; i < 7; ++i)
             rig.processor.fxOrder[(size_t) i].store (i);
         rig.editor->moveFxModule (c.from, c.to);
-        EXPECT_EQ (orderOf (rig.processor), c.expected) << c.from << " -> " << c.to;
+        EXPECT_EQ (fxOrderOf (rig.processor), c.expected) << c.from << " -> " << c.to;
     }
 
     // Moves compose on the current order.
@@ -45,7 +35,7 @@ TEST (UiEditorCallbacks, MoveFxModuleTable)
         rig.processor.fxOrder[(size_t) i].store (i);
     rig.editor->moveFxModule (2, 5);
     rig.editor->moveFxModule (5, 2);
-    EXPECT_EQ (orderOf (rig.processor), (std::array<int, 7> { 0, 1, 2, 3, 4, 5, 6 }));
+    EXPECT_EQ (fxOrderOf (rig.processor), (std::array<int, 7> { 0, 1, 2, 3, 4, 5, 6 }));
 }
 
 TEST (UiEditorCallbacks, LfoCallbacksReachLfosOneToTenOnly)

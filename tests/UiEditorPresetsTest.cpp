@@ -32,6 +32,7 @@ protected:
                                     fenro::test::presetJson (name.toStdString(), juce::Base64::toBase64 (state.getData(), state.getSize()).toStdString()));
         }
         editor.presetManager = std::make_unique<PresetManager> (rig.processor, folder);
+        editor.presetBrowser->manager = editor.presetManager.get();
         ASSERT_EQ (editor.presetManager->presets.size(), presets.size());
         fenro::testing::setPlain (rig.processor, "masterGain", 0.0f);
     }
@@ -112,6 +113,7 @@ TEST_F (UiEditorPresets, AnEmptyListDoesNothing)
     EXPECT_TRUE (editor.currentPresetFile.isEmpty());
     EXPECT_EQ (masterGain(), 0.0f);
 
+    editor.presetBrowser->manager = nullptr;
     editor.presetManager.reset(); // no manager at all
     editor.stepPreset (+1);
     EXPECT_TRUE (editor.currentPresetFile.isEmpty());

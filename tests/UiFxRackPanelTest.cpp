@@ -30,14 +30,6 @@ void shiftOrder (std::array<std::atomic<int>, 7>& order, int from, int to)
     order[(size_t) to].store (moved);
 }
 
-std::array<int, 7> read (const std::array<std::atomic<int>, 7>& order)
-{
-    std::array<int, 7> copy {};
-    for (size_t p = 0; p < 7; ++p)
-        copy[p] = order[p].load();
-    return copy;
-}
-
 /** A rack panel on the processor's parameters whose callbacks read and move the processor's order and
     record every move. Laid out at the FX page's size in the default window (1260 x 620). */
 struct RackFixture
@@ -52,7 +44,7 @@ struct RackFixture
             moves.emplace_back (from, to);
             shiftOrder (processor.fxOrder, from, to);
         },
-        [this] { return read (processor.fxOrder); }
+        [this] { return fxOrderOf (processor); }
     };
 
     RackFixture()
@@ -137,7 +129,7 @@ TEST (UiFxRackPanel, ArrowsMoveOneModuleOnePlaceAndTheTitlesRenumber)
         f.clickArrow (c.module, c.down);
 
         EXPECT_EQ (f.moves, c.expectedMoves);
-        EXPECT_EQ (read (f.processor.fxOrder), c.expectedOrder);
+        EXPECT_EQ (fxOrderOf (f.processor), c.expectedOrder);
         for (int p = 0; p < 7; ++p)
             EXPECT_EQ (f.panel.getModule (c.expectedOrder[(size_t) p]).chainPosition, p) << "position " << p;
     }
@@ -413,7 +405,7 @@ TEST (UiFxRackPanel, ReorderingFromThePanelReordersTheSound)
     {
         f.clickArrow (distort, false);
         f.clickArrow (distort, false);
-        EXPECT_EQ (read (f.processor.fxOrder), (std::array<int, 7> { 2, 0, 1, 3, 4, 5, 6 }));
+        EXPECT_EQ (fxOrderOf (f.processor), (std::array<int, 7> { 2, 0, 1, 3, 4, 5, 6 }));
     });
     EXPECT_LT (largestDifference (clipFirst, applyByHand (dry, { distort, eq })), 1.0e-6f);
 

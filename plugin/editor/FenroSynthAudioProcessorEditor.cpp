@@ -71,8 +71,8 @@ void FenroSynthAudioProcessorEditor::setCurrentPreset (const PresetInfo& info)
 {
     currentPresetFile = info.file.getFullPathName();
     presetNameLabel.setText (info.name + "  -  " + info.author, juce::dontSendNotification);
-    // The keyboard panel's transpose label is refreshed here (a loaded state may carry another
-    // "globalTranspose") once that panel exists.
+    if (keyboardPanel != nullptr)
+        keyboardPanel->updateTransposeLabel(); // a loaded state may carry another "globalTranspose"
     repaint();
 }
 
@@ -102,7 +102,16 @@ void FenroSynthAudioProcessorEditor::stepPreset (int delta)
 
 void FenroSynthAudioProcessorEditor::openPresetBrowser()
 {
-    // Refreshes the manager and shows the browser overlay once the browser exists.
+    if (presetBrowser == nullptr)
+        return;
+
+    if (presetManager != nullptr)
+        presetManager->refresh();
+    presetBrowser->rebuildCategories();
+    presetBrowser->applyFilter();
+    presetBrowser->setVisible (true);
+    presetBrowser->toFront (true);
+    resized();
 }
 
 //==============================================================================

@@ -7,14 +7,18 @@
 #include "FenroKnob.h"
 #include "FenroLookAndFeel.h"
 #include "FenroSynthAudioProcessor.h"
+#include "FxRackPanel.h"
+#include "KeyboardPanel.h"
 #include "MacroPanel.h"
 #include "ModMatrixPanel.h"
 #include "ModulationMenu.h"
 #include "Palette.h"
+#include "PresetBrowserPanel.h"
 #include "PresetInfo.h"
 #include "PresetManager.h"
 #include "ScreenEnvironment.h"
 #include "VeloNotePanel.h"
+#include "VoicingArpPanel.h"
 #include "WaveformDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -257,8 +261,10 @@ public:
     std::unique_ptr<VeloNotePanel> veloNotePanel;
     /** The MATRIX tab: source chips and one row per route. */
     std::unique_ptr<ModMatrixPanel> modMatrixPanel;
-    // Pages declared here with their classes as they are plugged in: fxRackPanel (FxRackPanel),
-    // voicingArpPanel (VoicingArpPanel).
+    /** The FX tab: the seven rack effects in chain order. */
+    std::unique_ptr<FxRackPanel> fxRackPanel;
+    /** The GLOBAL tab's arpeggiator and voicing box. */
+    std::unique_ptr<VoicingArpPanel> voicingArpPanel;
 
     /** Bounds of the voicing and arpeggiator panel (written on the GLOBAL tab only). */
     juce::Rectangle<int> voicingArpArea;
@@ -269,12 +275,14 @@ public:
     /** The PERFORMANCE RANGE box of the GLOBAL tab (written on that tab only). */
     juce::Rectangle<int> performanceRangeArea;
 
-    // keyboardPanel (KeyboardPanel) is declared here when it is plugged in.
+    /** The keyboard strip at the bottom, shown on every tab. */
+    std::unique_ptr<KeyboardPanel> keyboardPanel;
 
     /** Lists and loads the factory and user presets. */
     std::unique_ptr<PresetManager> presetManager;
 
-    // presetBrowser (PresetBrowserPanel) is declared here when it is plugged in.
+    /** The hidden preset browser overlay on presetManager; reports loads to setCurrentPreset. */
+    std::unique_ptr<PresetBrowserPanel> presetBrowser;
 
     /** Full path of the preset file last loaded through the window; empty before any. */
     juce::String currentPresetFile;

@@ -135,13 +135,23 @@ void FenroSynthAudioProcessorEditor::buildModMatrixPanel()
 
 void FenroSynthAudioProcessorEditor::buildFxRack()
 {
-    // The effect rack panel is created here (with moveFxModule and a copy of the processor's
-    // fxOrder as its callbacks) and added hidden (FX tab).
+    fxRackPanel = std::make_unique<FxRackPanel> (
+        processorRef.apvts,
+        [this] (int from, int to) { moveFxModule (from, to); },
+        [this]
+        {
+            std::array<int, 7> order {};
+            for (size_t p = 0; p < order.size(); ++p)
+                order[p] = processorRef.fxOrder[p].load();
+            return order;
+        });
+    addChildComponent (*fxRackPanel);
 }
 
 void FenroSynthAudioProcessorEditor::buildGlobalSection()
 {
-    // The voicing and arpeggiator panel is created here and added hidden (GLOBAL tab).
+    voicingArpPanel = std::make_unique<VoicingArpPanel> (processorRef.apvts);
+    addChildComponent (*voicingArpPanel);
 
     // Neither GLOBAL knob gets a parameterId, so neither is hooked for modulation.
     if (auto* transpose = processorRef.apvts.getParameter ("globalTranspose"))
@@ -160,16 +170,17 @@ void FenroSynthAudioProcessorEditor::buildGlobalSection()
 
 void FenroSynthAudioProcessorEditor::buildKeyboardPanel()
 {
-    // The keyboard panel (processor, keyboardState, apvts) is created and added here; it shows
-    // on every tab.
+    keyboardPanel = std::make_unique<KeyboardPanel> (processorRef, processorRef.keyboardState, processorRef.apvts);
+    addAndMakeVisible (*keyboardPanel); // on every tab
 }
 
 void FenroSynthAudioProcessorEditor::buildPresetBrowser()
 {
     presetManager = std::make_unique<PresetManager> (processorRef, findFactoryPresetFolder());
 
-    // The preset browser overlay (on presetManager, with setCurrentPreset as its onPresetLoaded)
-    // is created here and added hidden.
+    presetBrowser = std::make_unique<PresetBrowserPanel> (presetManager.get(),
+                                                          [this] (const PresetInfo& info) { setCurrentPreset (info); });
+    addChildComponent (*presetBrowser);
 
     // The first listed preset is named, not loaded: the sound stays as it is.
     if (! presetManager->presets.empty())

@@ -85,7 +85,9 @@ void FenroSynthAudioProcessorEditor::timerCallback()
     followRouteChanges();
     refreshKnobModulation();
 
-    // The keyboard's transpose label enters here with the keyboard panel.
+    // The transpose read-out follows host automation and state loads.
+    if (keyboardPanel != nullptr)
+        keyboardPanel->updateTransposeLabel();
 
     updatePreviewButton();
     repaintChangedAreas();

@@ -31,8 +31,10 @@ void FenroSynthAudioProcessorEditor::resized()
     if (headerMasterKnob != nullptr)
         headerMasterKnob->setBounds (l.headerMasterKnob);
 
-    // Keyboard strip: keyboardPanel gets l.keyboardPanel here (it shows on every tab).
+    // Keyboard strip (it shows on every tab).
     keyboardArea = l.keyboardArea;
+    if (keyboardPanel != nullptr)
+        keyboardPanel->setBounds (l.keyboardPanel);
 
     topArea = l.topArea;
     bottomArea = l.bottomArea;
@@ -58,19 +60,29 @@ void FenroSynthAudioProcessorEditor::resized()
         modMatrixPanel->setBounds (pageArea);
         modMatrixPanel->toFront (false);
     }
+    if (currentTab == 2 && fxRackPanel != nullptr)
+    {
+        fxRackPanel->setBounds (pageArea);
+        fxRackPanel->toFront (false);
+    }
 
     if (currentTab == 4)
     {
         voicingArpArea = l.voicingArpArea;
         performanceRangeArea = l.performanceRangeArea;
-        // voicingArpPanel gets voicingArpArea here.
+        if (voicingArpPanel != nullptr)
+            voicingArpPanel->setBounds (voicingArpArea);
         if (transposeKnob != nullptr)
             transposeKnob->setBounds (l.transposeKnob);
         if (globalMasterKnob != nullptr)
             globalMasterKnob->setBounds (l.globalMasterKnob);
     }
 
-    // The preset browser, while visible, gets l.presetBrowser here and comes to the front.
+    if (presetBrowser != nullptr && presetBrowser->isVisible())
+    {
+        presetBrowser->setBounds (l.presetBrowser);
+        presetBrowser->toFront (false);
+    }
     // On the MIX tab (1) the mixer panel gets l.mixerPanelOnMixTab here.
 
     applyVisibility();
@@ -102,8 +114,11 @@ void FenroSynthAudioProcessorEditor::applyVisibility()
             panel->setVisible (onOscTab);
     if (modMatrixPanel != nullptr)
         modMatrixPanel->setVisible (currentTab == 3);
-    // The other OSC tab panels are shown on tab 0 here, the mixer on tabs 0 and 1, the rack on 2
-    // and the voicing and arpeggiator panel on 4.
+    if (fxRackPanel != nullptr)
+        fxRackPanel->setVisible (currentTab == 2);
+    if (voicingArpPanel != nullptr)
+        voicingArpPanel->setVisible (currentTab == 4);
+    // The other OSC tab panels are shown on tab 0 here and the mixer on tabs 0 and 1.
 
     for (auto* knob : { transposeKnob.get(), globalMasterKnob.get() })
         if (knob != nullptr)

@@ -212,10 +212,13 @@ void FenroSynthAudioProcessorEditor::paintGlobalTab (juce::Graphics& g)
 {
     const auto page = pageArea;
     drawBox (g, page.toFloat(), 7.0f, Palette::sectionBackground, Palette::outline, 1.0f);
-    drawTextIn (g, "GLOBAL PERFORMANCE", Palette::gold, makeInterFont (14.0f, true),
-                floatRect ((float) (page.getX() + 12), (float) (page.getY() + 8), (float) (page.getWidth() - 24),
-                           (float) juce::jmin (juce::jmax (0, page.getHeight() - 16), 28)),
-                juce::Justification::centredLeft);
+    // The voicing box starts 6 px below the heading's top and covers it all but a sliver of its first
+    // letter, so the heading shows only while there is no such box.
+    if (voicingArpPanel == nullptr)
+        drawTextIn (g, "GLOBAL PERFORMANCE", Palette::gold, makeInterFont (14.0f, true),
+                    floatRect ((float) (page.getX() + 12), (float) (page.getY() + 8), (float) (page.getWidth() - 24),
+                               (float) juce::jmin (juce::jmax (0, page.getHeight() - 16), 28)),
+                    juce::Justification::centredLeft);
 
     auto b = performanceRangeArea.reduced (12, 10);
     drawBox (g, b.toFloat(), 6.0f, Palette::panelBackground, Palette::accent.withAlpha ((juce::uint8) 0x8c), 1.1f);

@@ -357,9 +357,14 @@ void FenroSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void FenroSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool FenroSynthAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
     const auto xml = ProcessorState::decode (data, sizeInBytes, apvts.state.getType().toString());
     if (xml == nullptr)
-        return;
+        return false;
 
     const auto newState = juce::ValueTree::fromXml (*xml);
     currentProgram = ProcessorState::readCurrentProgram (newState, currentProgram, getNumFactoryPresets());
@@ -381,6 +386,7 @@ void FenroSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
     }
 
     ProcessorState::restoreParameters (apvts, newState);
+    return true;
 }
 
 bool FenroSynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

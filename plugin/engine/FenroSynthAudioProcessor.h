@@ -68,6 +68,11 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** Restores a state blob as setStateInformation does and says whether it was taken: false,
+        with nothing changed, when the blob is refused (wrong magic, length, encoding or root).
+        Message thread. */
+    bool restoreState (const void* data, int sizeInBytes);
+
     //==============================================================================
     /** Queues a MIDI message from the editor (pitch and mod wheel) for sample 0 of the next block.
         Message thread; takes uiMidiLock for the append only. */

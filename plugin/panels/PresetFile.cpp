@@ -11,10 +11,11 @@ namespace
 {
     const char* const presetFormat = "FENRO-SYNTH-PRESET";
 
-    juce::String quoted (const juce::String& text)
+    /** Appends `text` as a JSON string. Written into a stream, which grows in large steps: a
+        name or tag list of many escaped characters stays linear. */
+    void writeQuoted (juce::MemoryOutputStream& out, const juce::String& text)
     {
-        juce::String out ("\"");
-        out.preallocateBytes (text.getNumBytesAsUTF8() + 8);
+        out.writeByte ('"');
 
         // Characters that need no escape are copied in runs, as raw UTF-8.
         auto runStart = text.getCharPointer();
@@ -38,16 +39,23 @@ namespace
             if (escape == nullptr && c >= 0x20)
                 continue;
 
-            out.appendCharPointer (runStart, here);
+            out.write (runStart.getAddress(), (size_t) (here.getAddress() - runStart.getAddress()));
             if (escape != nullptr)
+            {
                 out << escape;
+            }
             else
-                out << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+            {
+                static const char* const hexDigits = "0123456789abcdef";
+                const char unicodeEscape[] = { '\\', 'u', '0', '0', hexDigits[(c >> 4) & 0xf], hexDigits[c & 0xf] };
+                out.write (unicodeEscape, sizeof (unicodeEscape));
+            }
             runStart = p;
         }
 
-        out.appendCharPointer (runStart, text.getCharPointer().findTerminatingNull());
-        return out << "\"";
+        const auto end = text.getCharPointer().findTerminatingNull();
+        out.write (runStart.getAddress(), (size_t) (end.getAddress() - runStart.getAddress()));
+        out.writeByte ('"');
     }
 
     bool readFavourite (const juce::var& stored)
@@ -113,15 +121,17 @@ ParsedPreset parsePresetFile (const juce::File& file)
 juce::String formatPresetText (const juce::String& name, const juce::String& author, const juce::StringArray& tags,
                                bool favourite, const juce::String& stateBase64)
 {
-    const juce::String eol ("\r\n");
-    juce::String text;
-    text.preallocateBytes ((size_t) stateBase64.length() + 512);
+    const char* const eol = "\r\n";
+    juce::MemoryOutputStream text;
+    text.preallocate (stateBase64.getNumBytesAsUTF8() + 512);
 
-    text << "{" << eol
-         << "  \"format\": " << quoted (presetFormat) << "," << eol
-         << "  \"version\": 1," << eol
-         << "  \"name\": " << quoted (name) << "," << eol
-         << "  \"author\": " << quoted (author) << "," << eol;
+    text << "{" << eol << "  \"format\": ";
+    writeQuoted (text, presetFormat);
+    text << "," << eol << "  \"version\": 1," << eol << "  \"name\": ";
+    writeQuoted (text, name);
+    text << "," << eol << "  \"author\": ";
+    writeQuoted (text, author);
+    text << "," << eol;
 
     if (tags.isEmpty())
     {
@@ -131,13 +141,17 @@ juce::String formatPresetText (const juce::String& name, const juce::String& aut
     {
         text << "  \"tags\": [" << eol;
         for (int i = 0; i < tags.size(); ++i)
-            text << "    " << quoted (tags[i]) << (i + 1 < tags.size() ? "," : "") << eol;
+        {
+            text << "    ";
+            writeQuoted (text, tags[i]);
+            text << (i + 1 < tags.size() ? "," : "") << eol;
+        }
         text << "  ]," << eol;
     }
 
-    text << "  \"favourite\": " << (favourite ? "true" : "false") << "," << eol
-         << "  \"state\": " << quoted (stateBase64) << eol
-         << "}";
-    return text;
+    text << "  \"favourite\": " << (favourite ? "true" : "false") << "," << eol << "  \"state\": ";
+    writeQuoted (text, stateBase64);
+    text << eol << "}";
+    return text.toUTF8();
 }
 } // namespace fenro

@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 
+#include "FenroSynthAudioProcessor.h"
 #include "SafeFile.h"
 
 #include <algorithm>
@@ -19,6 +20,15 @@ namespace
         while (base.getNumBytesAsUTF8() > (size_t) maxFileNameBytes)
             base = base.dropLastCharacters (1);
         return base;
+    }
+
+    /** Writes one preset file safely (an empty author as "FENRO Audio"); false leaves `target` as it was. */
+    bool writePresetFile (const juce::File& target, const juce::String& name, const juce::StringArray& tags,
+                          bool favourite, const juce::String& author, const juce::String& stateBase64)
+    {
+        const auto text = formatPresetText (name, author.isEmpty() ? juce::String ("FENRO Audio") : author,
+                                            tags, favourite, stateBase64);
+        return SafeFile::replaceWithData (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
     }
 } // namespace
 
@@ -131,13 +141,31 @@ juce::File PresetManager::savePresetWithState (const juce::String& name, const j
     if (target == juce::File())
         return {};
 
-    const auto text = formatPresetText (name, author.isEmpty() ? juce::String ("FENRO Audio") : author,
-                                        tags, favourite, stateBase64);
-    if (! SafeFile::replaceWithData (target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    if (! writePresetFile (target, name, tags, favourite, author, stateBase64))
         return {};
 
     refresh();
     return target;
+}
+
+juce::File PresetManager::setFavourite (const PresetInfo& preset, bool favourite)
+{
+    const auto parsed = parsePresetFile (preset.file);
+    if (! parsed.valid || parsed.name != preset.name)
+        return {};
+
+    if (preset.isFactory)
+        return savePresetWithState (parsed.name, parsed.tags, favourite, parsed.author, parsed.state);
+
+    // A user preset keeps its own file, whatever name it is stored under.
+    if (userFolder == juce::File() || ! preset.file.isAChildOf (userFolder))
+        return {};
+
+    if (! writePresetFile (preset.file, parsed.name, parsed.tags, favourite, parsed.author, parsed.state))
+        return {};
+
+    refresh();
+    return preset.file;
 }
 
 bool PresetManager::loadPreset (const juce::File& file)
@@ -149,6 +177,10 @@ bool PresetManager::loadPreset (const juce::File& file)
     juce::MemoryOutputStream decoded;
     if (! juce::Base64::convertFromBase64 (decoded, parsed.state))
         return false;
+
+    // The synthesiser says whether it took the state; another processor cannot, so its load counts.
+    if (auto* synth = dynamic_cast<FenroSynthAudioProcessor*> (processor))
+        return synth->restoreState (decoded.getData(), (int) decoded.getDataSize());
 
     processor->setStateInformation (decoded.getData(), (int) decoded.getDataSize());
     return true;

@@ -42,8 +42,18 @@ public:
     juce::File savePresetWithState (const juce::String& name, const juce::StringArray& tags, bool favourite,
                                     const juce::String& author, const juce::String& stateBase64);
 
-    /** Hands the preset's state to the processor. False when the file is no valid preset or its
-        state is not Base64 (the processor is not touched then). */
+    /** Rewrites `preset` with its favourite flag set to `favourite`, keeping its name, author,
+        tags and stored sound (the state text of its file, not the processor's). A user preset is
+        rewritten in its own file, wherever that file is in the user folder; a factory preset gets a
+        user copy (a new file in the user folder, never one holding another preset) that hides it.
+        Returns the written file and refreshes the list, or returns the empty juce::File and writes
+        nothing when the file is gone, is no valid preset, now holds a preset of another name, or
+        the write fails. An empty author is written as "FENRO Audio". Message thread. */
+    juce::File setFavourite (const PresetInfo& preset, bool favourite);
+
+    /** Hands the preset's state to the processor. True only when the processor took it: false,
+        with the sound unchanged, when the file is no valid preset, its state is not Base64, or the
+        synthesiser refuses the decoded state. */
     bool loadPreset (const juce::File& file);
 
     /** The synthesiser's processor; not owned. */
