@@ -53,7 +53,14 @@ int offerTheDropWithoutAnInputDevice()
         auto& editor = *rig.editor;
         rig.tick();
 
-        checks.check (editor.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)), "space is taken");
+        // The key travels as JUCE sends it: from the focused component (here the on-screen
+        // keyboard, which plays computer keys) up through its parents until one takes it.
+        checks.check (editor.keyboardPanel != nullptr, "the keyboard panel exists");
+        juce::Component* taker = nullptr;
+        for (juce::Component* c = &editor.keyboardPanel->getKeyboard(); c != nullptr && taker == nullptr; c = c->getParentComponent())
+            if (c->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)))
+                taker = c;
+        checks.check (taker == &editor, "space on the focused keyboard reaches the editor");
         checks.status (rig, CaptureStatusTexts::noInput, Palette::gold, "space without any input");
         checks.check (editor.captureButton.getState() == CaptureButton::Unavailable, "button unavailable");
         for (int i = 0; i < 5; ++i)
