@@ -20,8 +20,3 @@ int runFontReport();
     client on that server (JackAudioTest.cpp). */
 inline constexpr const char* jackDeviceCheckFlag = "--jack-device-check";
 int runJackDeviceCheck (const char* serverName);
-
-/** Press computer keys on the on-screen keyboard, move the focus and close the window, on the
-    display the child is given (UiEditorPlayPanelsTest.cpp). */
-inline constexpr const char* computerKeyCheckFlag = "--computer-key-check";
-int runComputerKeyCheck();

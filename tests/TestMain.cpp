@@ -22,9 +22,6 @@ int main (int argc, char** argv)
     if (argc == 3 && std::strcmp (argv[1], jackDeviceCheckFlag) == 0)
         return runJackDeviceCheck (argv[2]);
 
-    if (argc == 2 && std::strcmp (argv[1], computerKeyCheckFlag) == 0)
-        return runComputerKeyCheck();
-
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,12 +3,10 @@
 // reach the window whatever has focus, and pictures of the FX and GLOBAL tabs.
 #include "EditorTestHelpers.h"
 #include "SpawnedProcess.h"
-#include "TestChildModes.h"
 #include "UiTestRig.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 using namespace fenro;
@@ -197,26 +195,15 @@ TEST (UiEditorPlayPanels, SpaceReachesTheWindowWhateverHasFocus)
     e.removeKeyListener (&counter);
 }
 
-//==============================================================================
-namespace
+TEST (UiEditorPlayPanels, ComputerKeyNotesEndWhenFocusMovesOrTheWindowCloses)
 {
-constexpr int keyCheckUnavailable = 77;
-
-int keyCheckFailure (const char* what)
-{
-    std::fprintf (stderr, "computer-key check failed: %s\n", what);
-    return 1;
-}
-} // namespace
-
-int runComputerKeyCheck()
-{
-    // Runs alone on a display of its own (see the test below), so no other window takes the focus.
+    // Real key presses through the X server, which needs this window to hold its focus: every test
+    // has a display of its own (tests/run-isolated.sh).
     EditorRig rig;
     auto& e = *rig.editor;
     auto* peer = putOnDesktop (e);
-    if (peer == nullptr || std::system ("command -v xdotool > /dev/null") != 0)
-        return keyCheckUnavailable;
+    if (peer == nullptr || SpawnedProcess::findExecutable ("xdotool").isEmpty())
+        GTEST_SKIP() << "needs a display and xdotool";
     pumpMessages (50);
 
     auto& keyboard = e.keyboardPanel->getKeyboard();
@@ -240,55 +227,24 @@ int runComputerKeyCheck()
     send ("key", "Shift_L");
 
     // Focus on the keyboard: key down plays, key up ends.
-    if (! focus (keyboard))
-        return keyCheckFailure ("the keyboard does not take the focus");
+    ASSERT_TRUE (focus (keyboard));
     send ("keydown", "a");
     if (! state.isNoteOn (1, note))
-        return keyCheckUnavailable; // the X server did not deliver the key
+        GTEST_SKIP() << "the X server did not deliver the key";
     send ("keyup", "a");
-    if (state.isNoteOn (1, note))
-        return keyCheckFailure ("the note outlives its key");
+    EXPECT_FALSE (state.isNoteOn (1, note));
 
     // Focus moves to a button while the key is held: the note ends at once and stays ended.
     send ("keydown", "a");
-    if (! focus (e.keyboardPanel->getOctaveUpButton()))
-        return keyCheckFailure ("the button does not take the focus");
-    if (state.isNoteOn (1, note))
-        return keyCheckFailure ("the note goes on after the focus moved");
+    ASSERT_TRUE (focus (e.keyboardPanel->getOctaveUpButton()));
+    EXPECT_FALSE (state.isNoteOn (1, note));
     send ("keyup", "a");
-    if (state.isNoteOn (1, note))
-        return keyCheckFailure ("the note came back");
+    EXPECT_FALSE (state.isNoteOn (1, note));
 
     // The window closes while the key is held.
-    if (! focus (keyboard))
-        return keyCheckFailure ("the keyboard does not take the focus again");
+    ASSERT_TRUE (focus (keyboard));
     send ("keydown", "a");
-    if (! state.isNoteOn (1, note))
-        return keyCheckFailure ("the second key press plays nothing");
+    ASSERT_TRUE (state.isNoteOn (1, note));
     rig.editor.reset();
-    if (state.isNoteOn (1, note))
-        return keyCheckFailure ("the note goes on after the window closed");
-
-    std::fprintf (stderr, "computer-key check passed\n");
-    return 0;
-}
-
-TEST (UiEditorPlayPanels, ComputerKeyNotesEndWhenFocusMovesOrTheWindowCloses)
-{
-    // Real key presses need the X server's focus, which windows of tests running beside this one
-    // would take: the check runs in a child process on a display of its own.
-    const auto xvfbRun = SpawnedProcess::findExecutable ("xvfb-run");
-    if (xvfbRun.isEmpty() || SpawnedProcess::findExecutable ("xdotool").isEmpty())
-        GTEST_SKIP() << "needs xvfb-run and xdotool";
-
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    SpawnedProcess child ({ xvfbRun, "-a", "-s", "-screen 0 1280x1024x24", self, computerKeyCheckFlag });
-    ASSERT_TRUE (child.started());
-    auto code = child.waitForExit (60.0);
-    if (! code)
-        code = child.terminate();
-
-    if (code == keyCheckUnavailable)
-        GTEST_SKIP() << "keys cannot be pressed here: " << child.output();
-    EXPECT_EQ (code, 0) << child.output();
+    EXPECT_FALSE (state.isNoteOn (1, note));
 }
