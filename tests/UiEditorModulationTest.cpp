@@ -272,9 +272,13 @@ TEST_F (UiEditorModulation, KnobsDeletedByPanelRebuildsAreNeverReached)
 
     EXPECT_FLOAT_EQ (survivor.modulationDepth, -0.5f);
     EXPECT_TRUE (survivor.hasModulation);
-    const auto live = std::count_if (editor.hookedKnobs.begin(), editor.hookedKnobs.end(),
-                                     [] (auto& k) { return k.getComponent() != nullptr; });
-    EXPECT_EQ (live, 1) << "only the survivor is left of the hooked knobs";
+    // Of the hooked knobs, only those still in the window are reached: the survivor and the
+    // panels' own knobs (the LFO panel's RATE and PHASE, ...); every deleted one reads as null.
+    for (auto& k : editor.hookedKnobs)
+        if (k.getComponent() != nullptr)
+            EXPECT_TRUE (editor.isParentOf (k.getComponent())) << k->parameterId;
+    EXPECT_TRUE (std::any_of (editor.hookedKnobs.begin(), editor.hookedKnobs.end(),
+                              [&survivor] (auto& k) { return k.getComponent() == &survivor; }));
 }
 
 TEST_F (UiEditorModulation, MatrixTabShowsPositiveAndNegativeRoutes)

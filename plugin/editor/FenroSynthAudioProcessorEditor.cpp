@@ -29,8 +29,13 @@ FenroSynthAudioProcessorEditor::FenroSynthAudioProcessorEditor (FenroSynthAudioP
     buildPresetBrowser();
 
     attachModulationHooks();
-    // The LFO panel's onControlsRebuilt callback (attachModulationHooks, then
-    // refreshKnobModulation) is installed here once that panel exists.
+    // The LFO panel recreates its RATE and PHASE knobs on every LFO change: hook them again.
+    if (lfoPanel != nullptr)
+        lfoPanel->onControlsRebuilt = [this]
+        {
+            attachModulationHooks();
+            refreshKnobModulation();
+        };
 
     resized();
     startTimer (33);

@@ -4,11 +4,13 @@
 #include "CaptureButton.h"
 #include "CapturedWavetableView.h"
 #include "EditorLayout.h"
+#include "EnvelopePanel.h"
 #include "FenroKnob.h"
 #include "FenroLookAndFeel.h"
 #include "FenroSynthAudioProcessor.h"
 #include "FxRackPanel.h"
 #include "KeyboardPanel.h"
+#include "LfoPanel.h"
 #include "MacroPanel.h"
 #include "ModMatrixPanel.h"
 #include "ModulationMenu.h"
@@ -255,8 +257,11 @@ public:
 
     /** The eight macro knobs with their source chips (lower row). */
     std::unique_ptr<MacroPanel> macroPanel;
-    // Panels of the lower row declared here with their classes as they are plugged in:
-    // envelopePanel (EnvelopePanel), lfoPanel (LfoPanel).
+    /** The four envelopes, edited by knobs and by dragging the nodes of their curve (lower row). */
+    std::unique_ptr<EnvelopePanel> envelopePanel;
+    /** The ten LFOs with their drawn shapes (lower row); reaches the processor through the LFO
+        getters and setters above. */
+    std::unique_ptr<LfoPanel> lfoPanel;
     /** The velocity and note source chips (lower row). */
     std::unique_ptr<VeloNotePanel> veloNotePanel;
     /** The MATRIX tab: source chips and one row per route. */

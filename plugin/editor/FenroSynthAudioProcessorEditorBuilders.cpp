@@ -115,15 +115,21 @@ void FenroSynthAudioProcessorEditor::buildSourceAndFilterPanels()
 void FenroSynthAudioProcessorEditor::buildModulationPanels()
 {
     macroPanel = std::make_unique<MacroPanel> (processorRef.apvts);
-    // The envelope and LFO panels are created here, between the macros and the velocity/note panel.
+    envelopePanel = std::make_unique<EnvelopePanel> (processorRef.apvts);
+    lfoPanel = makeLfoPanel (processorRef.apvts);
     veloNotePanel = std::make_unique<VeloNotePanel>();
 
     addAndMakeVisible (*macroPanel);
-    // The envelope and LFO panels are added here, in that order.
+    addAndMakeVisible (*envelopePanel);
+    addAndMakeVisible (*lfoPanel);
     addAndMakeVisible (*veloNotePanel);
 
-    // Then the LFO panel gets its five callbacks (lfoPhaseGetter, customPointsGetter,
-    // customActiveGetter, customPointsSetter, customActiveSetter) and refreshes its points.
+    lfoPanel->getLfoPhase = [this] (int n) { return lfoPhaseGetter (n); };
+    lfoPanel->getCustomPoints = [this] (int n) { return customPointsGetter (n); };
+    lfoPanel->isCustomActive = [this] (int n) { return customActiveGetter (n); };
+    lfoPanel->setCustomPoints = [this] (int n, const std::vector<LfoPoint>& points) { customPointsSetter (n, points); };
+    lfoPanel->setCustomActive = [this] (int n, bool on) { customActiveSetter (n, on); };
+    lfoPanel->refreshPoints();
 }
 
 void FenroSynthAudioProcessorEditor::buildModMatrixPanel()

@@ -78,8 +78,13 @@ void FenroSynthAudioProcessorEditor::timerCallback()
     updateWaveformContents();
     updatePlayhead();
 
-    // The section panels' ticks (oscillators, sources, filters, envelopes, LFOs) enter here as
-    // their panels land, with level = processorRef.outputPeak.
+    // Section panels, with level = the output peak. The oscillator, source and filter panels'
+    // ticks enter here as they land.
+    const auto level = processorRef.outputPeak.load (std::memory_order_acquire);
+    if (envelopePanel != nullptr)
+        envelopePanel->advanceAnimation (dt, level);
+    if (lfoPanel != nullptr)
+        lfoPanel->advanceAnimation (dt);
 
     // Modulation rings of the hooked knobs (and matrix rows after a restore from elsewhere).
     followRouteChanges();

@@ -50,7 +50,10 @@ void FenroSynthAudioProcessorEditor::resized()
     placeCapturePanel (l);
     if (macroPanel != nullptr)
         macroPanel->setBounds (l.macroPanel);
-    // The envelope and LFO panels get l.envelopePanel and l.lfoPanel here.
+    if (envelopePanel != nullptr)
+        envelopePanel->setBounds (l.envelopePanel);
+    if (lfoPanel != nullptr)
+        lfoPanel->setBounds (l.lfoPanel);
     if (veloNotePanel != nullptr)
         veloNotePanel->setBounds (l.veloNotePanel);
 
@@ -109,7 +112,8 @@ void FenroSynthAudioProcessorEditor::applyVisibility()
                                                                  &captureStatusLabel, &rootLabel, &confidenceLabel,
                                                                  &filterRoutingBox })
         child->setVisible (onOscTab);
-    for (auto* panel : std::initializer_list<juce::Component*> { macroPanel.get(), veloNotePanel.get() })
+    for (auto* panel : std::initializer_list<juce::Component*> { macroPanel.get(), envelopePanel.get(), lfoPanel.get(),
+                                                                 veloNotePanel.get() })
         if (panel != nullptr)
             panel->setVisible (onOscTab);
     if (modMatrixPanel != nullptr)
