@@ -14,6 +14,12 @@ int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juceInit;
 
+    if (argc > 1 && std::strcmp (argv[1], "editor") == 0)
+    {
+        fenro::bench::benchEditorCpu();
+        return 0;
+    }
+
     if (argc > 1 && std::strcmp (argv[1], "voices") == 0)
     {
         fenro::bench::benchVoicePatches (argc > 2 ? argv[2][0] - 'a' : -1);

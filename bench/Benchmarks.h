@@ -24,4 +24,9 @@ void benchStateAndPresets (FenroSynthAudioProcessor& processor);
 void benchDrawnPointsState (int numPoints);
 void benchEffects();
 void benchSlotHandOver();
+
+/** CPU time of the open editor at 1280x800 on the display (run under xvfb-run): a settling
+    second, then `seconds` idle and `seconds` with a chord held, while a thread renders blocks at
+    real-time pace. Needs a display; runs the message loop. */
+void benchEditorCpu (double seconds = 10.0);
 } // namespace fenro::bench

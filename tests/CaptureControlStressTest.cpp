@@ -1,5 +1,6 @@
 // Bus recordings, stores and preview starts on the message thread while blocks run on the
 // audio thread. Run under ThreadSanitizer in CI (the suite's name contains "Stress").
+#include "BlockRenderThread.h"
 #include "FenroSynthAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <thread>
 
 using namespace fenro;
+using fenro::testing::BlockRenderThread;
 
 TEST (CaptureControlStress, RecordingsStoresAndPreviewsWhileBlocksRun)
 {
@@ -23,41 +25,16 @@ TEST (CaptureControlStress, RecordingsStoresAndPreviewsWhileBlocksRun)
     auto* duration = processor.apvts.getParameter ("captureDuration");
     duration->setValueNotifyingHost (duration->convertTo0to1 (0.5f));
 
-    std::atomic<int> blocksDone { 0 };
-    std::atomic<bool> done { false };
-    std::atomic<bool> finite { true };
-
-    std::thread audio ([&]
+    BlockRenderThread audio (processor, blockSize, [] (long long t, int channel)
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        long long t = 0;
-        while (! done.load (std::memory_order_acquire))
-        {
-            for (int i = 0; i < blockSize; ++i, ++t)
-            {
-                const auto x = 0.5f * std::sin (2.0f * 3.14159265f * 200.0f * static_cast<float> (t % 8000) / 8000.0f);
-                buffer.setSample (0, i, x);
-                buffer.setSample (1, i, -x);
-            }
-            processor.processBlock (buffer, midi);
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)))
-                        finite.store (false);
-            blocksDone.fetch_add (1, std::memory_order_acq_rel);
-        }
+        const auto x = 0.5f * std::sin (2.0f * 3.14159265f * 200.0f * static_cast<float> (t % 8000) / 8000.0f);
+        return channel == 0 ? x : -x;
     });
 
     // A stored slot is rewritten three stores later; waiting for whole blocks between stores
     // lets every block that read it finish first (as the analysis time does in real use).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
-    const auto waitBlocks = [&] (int count)
-    {
-        const auto target = blocksDone.load (std::memory_order_acquire) + count;
-        while (blocksDone.load (std::memory_order_acquire) < target && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-    };
+    const auto waitBlocks = [&] (int count) { audio.waitBlocks (count, deadline); };
 
     juce::AudioBuffer<float> dropped (1, 3000);
     for (int i = 0; i < dropped.getNumSamples(); ++i)
@@ -83,11 +60,10 @@ TEST (CaptureControlStress, RecordingsStoresAndPreviewsWhileBlocksRun)
         waitBlocks (2);
     }
 
-    done.store (true, std::memory_order_release);
-    audio.join();
+    audio.stop();
 
     EXPECT_EQ (taken, 10);
-    EXPECT_TRUE (finite.load());
+    EXPECT_TRUE (audio.outputWasFinite());
     EXPECT_TRUE (processor.captureAnalysis.hasWavetable());
     EXPECT_EQ (processor.hostBusCapture.getState(), HostBusCapture::idle);
 }

@@ -93,6 +93,47 @@ TEST (UiEditorSoundPanels, VisibleOnTheirTabs)
     EXPECT_EQ (e.mixerPanel->getBounds(), Rect (224, 330, 202, 125));
 }
 
+// The editor's timer drives the panels: after a tick the scopes show their tables and the filter
+// curves follow their parameters at the processor's rate.
+TEST (UiEditorSoundPanels, TimerTicksThePanels)
+{
+    fenro::testing::EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor;
+
+    setParameters (p, { { "oscCWavetable", 11.0f }, { "oscCWtPos", 0.25f }, { "filter2Enabled", 1.0f },
+                        { "filterCutoff", 2000.0f } });
+    e.timerCallback();
+
+    const float position = p.apvts.getRawParameterValue ("oscCWtPos")->load();
+    ASSERT_EQ (e.oscPanels[2]->getLastTableIndex(), 11);
+    EXPECT_EQ (e.oscPanels[2]->getScopePoints()[100], readWavetableMorph (p.wavetableBank[11], position, 0, 400.0f));
+    EXPECT_TRUE (e.oscPanels[0]->getScope().hasPicture());
+    EXPECT_EQ (e.filterPanels[0]->getCurve().getPoints().size(), 200u);
+    EXPECT_EQ (e.filterPanels[1]->getCurve().getPoints().size(), 200u);
+    EXPECT_EQ (e.filterPanels[0]->getCurve().getCutoff(), p.apvts.getRawParameterValue ("filterCutoff")->load());
+
+    setParameters (p, { { "filter2Enabled", 0.0f }, { "filterCutoff", 300.0f } });
+    e.timerCallback();
+    EXPECT_TRUE (e.filterPanels[1]->getCurve().getPoints().empty());
+    EXPECT_NEAR (e.filterPanels[0]->getCurve().getCutoff(), 300.0f, 0.01f);
+
+    // The noise preview steps a frame per tick; the previews advance by the measured time, at the
+    // output peak's level.
+    double now = 100.0;
+    e.setTimerClock ([&now] { return now; });
+    p.outputPeak.store (1.0f);
+    const int frame = e.noisePanel->getNoiseFrame();
+    const float subPhase = e.subPanel->getPhase();
+    now += 0.25;
+    e.timerCallback();
+    EXPECT_EQ (e.noisePanel->getNoiseFrame(), frame + 1);
+    const float level = e.subPanel->getLevel();
+    EXPECT_GT (level, 0.3f);
+    EXPECT_NEAR (e.subPanel->getPhase(), std::fmod (subPhase + (level * 1.6f + 0.15f) * 0.25f, 1.0f), 1e-5f);
+    EXPECT_GT (e.oscPanels[0]->getScope().getLevel(), 0.3f);
+}
+
 // A picture of the OSC tab with three different tables and both filters on, for review.
 TEST (UiEditorSoundPanels, OscTabScreenshot)
 {

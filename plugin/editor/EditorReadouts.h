@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Palette.h"
+
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <cmath>
 
 namespace fenro
 {
@@ -23,5 +28,25 @@ constexpr int countLitConfidenceDots (float p) noexcept
 inline juce::String masterReadoutText (float decibels)
 {
     return juce::String (decibels, std::abs (decibels) < 1.0f ? 2 : 1) + " dB";
+}
+
+/** The header's OUT meter bar as painted: its height in whole pixels and its colour. */
+struct MeterBar
+{
+    int height = 0;
+    juce::Colour colour;
+
+    bool operator== (const MeterBar& other) const noexcept { return height == other.height && colour == other.colour; }
+    bool operator!= (const MeterBar& other) const noexcept { return ! operator== (other); }
+};
+
+/** The bar for `level` (clamped to 0..1; a non-finite level counts as 0) in a meter `meterHeight`
+    pixels high: roundToInt (meterHeight x level) pixels, not below 0; errorRed above 0.9,
+    brightGold above 0.7, else gold. Any thread. */
+inline MeterBar meterBarFor (float level, int meterHeight)
+{
+    const auto v = std::isfinite (level) ? juce::jlimit (0.0f, 1.0f, level) : 0.0f;
+    return { juce::jmax (0, juce::roundToInt (static_cast<float> (meterHeight) * v)),
+             v > 0.9f ? Palette::errorRed : (v > 0.7f ? Palette::brightGold : Palette::gold) };
 }
 } // namespace fenro

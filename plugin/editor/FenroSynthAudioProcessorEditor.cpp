@@ -39,7 +39,7 @@ FenroSynthAudioProcessorEditor::FenroSynthAudioProcessorEditor (FenroSynthAudioP
 
     resized();
     startTimer (33);
-    lastTimerSeconds = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    lastTimerSeconds = timerClock();
 }
 
 FenroSynthAudioProcessorEditor::~FenroSynthAudioProcessorEditor()

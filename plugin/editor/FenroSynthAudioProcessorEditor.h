@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CachedGlow.h"
 #include "CaptureButton.h"
 #include "CapturedWavetableView.h"
 #include "EditorLayout.h"
@@ -16,6 +17,7 @@
 #include "ModMatrixPanel.h"
 #include "ModulationMenu.h"
 #include "OscPanel.h"
+#include "Palette.h"
 #include "PresetBrowserPanel.h"
 #include "PresetInfo.h"
 #include "PresetManager.h"
@@ -28,7 +30,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "EditorReadouts.h"
+
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,7 +57,7 @@ namespace fenro
 */
 class FenroSynthAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        public juce::DragAndDropContainer,
-                                       // juce::FileDragAndDropTarget joins here with the file drop.
+                                       public juce::FileDragAndDropTarget,
                                        public juce::Timer
 {
 public:
@@ -67,14 +72,53 @@ public:
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
+    /** The drop overlay over the capture panel while an accepted file is dragged over the OSC tab. */
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     /** A press on the preset name opens the preset browser; any other press does nothing. */
     void mouseDown (const juce::MouseEvent& e) override;
     /** Keeps the standalone window on screen whenever the editor is put into a window. */
     void parentHierarchyChanged() override;
     /** The 33 ms tick: keeps the standalone window on screen during the first 30 ticks, then
-        drives the capture panel, the meter and the panels' animations. */
+        drives the capture panel, the meter and the panels' animations by the time measured on
+        timerClock, and repaints only the areas whose picture changed. */
     void timerCallback() override;
+    /** The space key starts or stops a capture (toggleCapture) and is taken; other keys are not. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    //==============================================================================
+    // Capturing. Message thread.
+
+    /** The space key's and the capture button's action: stops a running microphone recording
+        early ("Processing...", the next tick takes it); else starts one on the default input,
+        or else on the "Capture Input" bus; with neither shows the message for a missing input
+        and makes the button unavailable (the space key still retries). While a bus recording
+        runs it does nothing: that recording ends by filling up. */
+    void toggleCapture();
+
+    /** The timer's status step: the capture button, the status line, the root and confidence
+        labels from the recording state and the published analysis. */
+    void updateCaptureStatus();
+
+    /** True when any path of `files` has an accepted audio extension. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    /** Shows the drop overlay while accepted files are dragged over the window. */
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    /** Hides the drop overlay. */
+    void fileDragExit (const juce::StringArray& files) override;
+    /** Loads the first accepted file of the drop; with none, says it is not an audio file. */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** Reads `file` (its first 10 s, mixed to mono), analyses and stores it, and shows it on the
+        capture panel. A refused file leaves the capture as it was and shows why in errorRed
+        (returns false); a sound in which no pitch is found is stored but shows the no-pitch
+        error until the next capture (returns true). */
+    bool loadAudioFileIntoCapture (const juce::File& file);
+
+    /** The clock of the timer's animation, in seconds (by default the high-resolution millisecond
+        counter / 1000). Tests set their own; the next tick measures from the clock's time now. */
+    void setTimerClock (std::function<double()> clockSeconds);
 
     //==============================================================================
     /** Shows tab 0 OSC, 1 MIX, 2 FX, 3 MATRIX or 4 GLOBAL (other numbers are clamped to 0..4),
@@ -289,6 +333,19 @@ public:
     /** The route version the matrix rows show (-1 before the first). */
     int routeVersionShown = -1;
 
+    /** Where the timer reads the time, in seconds (see setTimerClock). */
+    std::function<double()> timerClock = [] { return juce::Time::getMillisecondCounterHiRes() * 0.001; };
+    /** A recording (microphone or bus) ran at the previous tick. */
+    bool wasRecording = false;
+    /** What the last paint showed of the OUT meter, the master readout and the confidence dots;
+        the timer repaints each area only when its picture changes. */
+    MeterBar shownMeterBar;
+    juce::String shownMasterReadout;
+    int shownConfidenceDots = 0;
+    /** The capture frame's gold glow, blurred once per frame size (the capture button's halo
+        repaints inside it many times a second). */
+    CachedGlow captureGlow { Palette::gold.withAlpha ((juce::uint8) 0x38), 22 };
+
 private:
     void buildHeader();
     void buildCapturePanel();
@@ -306,11 +363,30 @@ private:
     std::unique_ptr<juce::ComboBoxParameterAttachment> addChoiceBox (juce::ComboBox& box, const juce::String& parameterId,
                                                                      juce::Colour textColour);
 
+    /** Timer steps: a recording just taken, the record progress, the waveform's contents, the
+        preview playhead and button, and the repaint of the header areas and dots that changed. */
+    void takeCaptureResult();
+    void updateRecordProgress();
+    void updateWaveformContents();
+    void updatePlayhead();
+    void updatePreviewButton();
+    void repaintChangedAreas();
+    /** Where the confidence dots are painted, under confidenceLabel. */
+    juce::Rectangle<int> confidenceDotsArea() const;
+    /** A microphone or bus recording runs. */
+    bool isCaptureRecording() const;
+    /** An error text in errorRed that stays until the next capture. */
+    void showCaptureError (const juce::String& text);
+    /** A stored sound in which no pitch was found. */
+    void showNoPitch();
+    /** Shows or hides the drop overlay, repainting the capture frame on a change. */
+    void setFileDragOver (bool shouldShowOverlay);
+
     /** Places the capture panel's children. */
     void placeCapturePanel (const EditorLayout& layout);
     /** Timer step: the oscillator, source and filter panels' ticks, dt seconds since the last tick,
-        with the processor's output peak as their level. */
-    void tickSoundPanels (float dt);
+        level the processor's output peak. */
+    void tickSoundPanels (float dt, float level);
     /** Shows each child on its tabs. */
     void applyVisibility();
 

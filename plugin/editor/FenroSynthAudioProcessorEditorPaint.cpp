@@ -115,9 +115,9 @@ void FenroSynthAudioProcessorEditor::paintMeterAndReadout (juce::Graphics& g)
         g.setColour (Palette::windowBackground);
         g.fillRoundedRectangle (meterArea.toFloat(), 2.0f);
 
-        const auto v = std::isfinite (meterLevel) ? juce::jlimit (0.0f, 1.0f, meterLevel) : 0.0f;
-        const auto f = juce::jmax (0, juce::roundToInt ((float) mh * v));
-        g.setColour (v > 0.9f ? Palette::errorRed : (v > 0.7f ? Palette::brightGold : Palette::gold));
+        const auto bar = meterBarFor (meterLevel, mh);
+        const auto f = bar.height;
+        g.setColour (bar.colour);
         g.fillRoundedRectangle (floatRect ((float) mx, (float) (my + mh - f), (float) mw, (float) f), 2.0f);
 
         drawTextIn (g, "OUT", Palette::dimText, makeInterFont (7.5f, true),
@@ -141,6 +141,22 @@ void FenroSynthAudioProcessorEditor::paintMeterAndReadout (juce::Graphics& g)
 }
 
 //==============================================================================
+void FenroSynthAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    // The drop overlay lies over the capture panel's widgets, so its text stays readable.
+    if (! isFileDragOver || currentTab != 0)
+        return;
+
+    const auto c = captureArea.toFloat();
+    g.setColour (Palette::brightGold.withAlpha ((juce::uint8) 0x1a));
+    g.fillRoundedRectangle (c, 8.0f);
+    g.setColour (Palette::brightGold);
+    g.drawRoundedRectangle (floatRect (c.getX() + 1.5f, c.getY() + 1.5f, c.getWidth() - 3.0f, c.getHeight() - 3.0f),
+                            8.0f, 3.0f);
+    drawTextIn (g, "RELEASE TO CAPTURE", Palette::brightGold, makeInterFont (15.0f, true), c,
+                juce::Justification::centred);
+}
+
 void FenroSynthAudioProcessorEditor::paintOscTab (juce::Graphics& g)
 {
     if (routeLabelArea.getWidth() > 0 && routeLabelArea.getHeight() > 0)
@@ -149,9 +165,7 @@ void FenroSynthAudioProcessorEditor::paintOscTab (juce::Graphics& g)
 
     // The capture frame with its gold glow.
     const auto c = captureArea.toFloat();
-    juce::Path framePath;
-    framePath.addRoundedRectangle (c, 8.0f);
-    juce::DropShadow (Palette::gold.withAlpha ((juce::uint8) 0x38), 22, {}).drawForPath (g, framePath);
+    captureGlow.draw (g, c, 8.0f);
     g.setColour (Palette::panelBackground);
     g.fillRoundedRectangle (c, 6.0f);
     g.setGradientFill (juce::ColourGradient (Palette::brightGold, c.getX() + 0.5f * c.getWidth(), c.getY(),
@@ -161,17 +175,6 @@ void FenroSynthAudioProcessorEditor::paintOscTab (juce::Graphics& g)
 
     drawTextIn (g, "RECORD  or  DROP A SOUND", Palette::accent.withAlpha ((juce::uint8) 0xd9), makeInterFont (8.5f, true),
                 floatRect (c.getX(), c.getY() + 24.0f, c.getWidth(), 12.0f), juce::Justification::centred);
-
-    if (isFileDragOver)
-    {
-        g.setColour (Palette::brightGold.withAlpha ((juce::uint8) 0x1a));
-        g.fillRoundedRectangle (c, 8.0f);
-        g.setColour (Palette::brightGold);
-        g.drawRoundedRectangle (floatRect (c.getX() + 1.5f, c.getY() + 1.5f, c.getWidth() - 3.0f, c.getHeight() - 3.0f),
-                                8.0f, 3.0f);
-        drawTextIn (g, "RELEASE TO CAPTURE", Palette::brightGold, makeInterFont (15.0f, true), c,
-                    juce::Justification::centred);
-    }
 
     const auto label = confidenceLabel.getBounds();
     if (label.getWidth() > 0)

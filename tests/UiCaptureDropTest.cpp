@@ -1,0 +1,210 @@
+// Audio files dropped on the window: what the capture panel shows after the drop and the next
+// tick, and every refusal with its text and colour.
+#include "AudioFileFixtures.h"
+#include "CaptureEditorRig.h"
+#include "CaptureStatusTexts.h"
+#include "Palette.h"
+#include "UiTestRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace fenro;
+using namespace fenro::testing;
+
+namespace
+{
+class UiCaptureDrop : public ::testing::Test
+{
+protected:
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File file (const char* name) const { return folder.getChildFile (name); }
+
+    /** Drops `name` (in the test's folder) on the editor. */
+    void drop (CaptureEditorRig& rig, const char* name)
+    {
+        rig.editor->filesDropped ({ file (name).getFullPathName() }, 100, 100);
+    }
+
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("fenro-capture-drop", "", false);
+    bool madeFolder = folder.createDirectory().wasOk();
+};
+
+/** Writes the part of `image` inside `area` to <build>/snapshots/<name>.png. */
+void writeCrop (const juce::Image& image, juce::Rectangle<int> area, const juce::String& name)
+{
+    const auto crop = image.getClippedImage (area.getIntersection (image.getBounds()));
+    const auto png = snapshotFolder().getChildFile (name + ".png");
+    png.deleteFile();
+    juce::FileOutputStream out (png);
+    juce::PNGImageFormat().writeImageToStream (crop, out);
+}
+} // namespace
+
+TEST_F (UiCaptureDrop, ToneFileIsCapturedAfterOneTick)
+{
+    // The largest window, where the capture panel has room for its labels and buttons.
+    CaptureEditorRig rig (1920, 1248);
+    auto& editor = *rig.editor;
+    ASSERT_TRUE (writeWavFile (file ("tone.wav"), makeTone (2, 2.0, 44100.0, 220.0), 44100.0));
+
+    EXPECT_TRUE (editor.isInterestedInFileDrag ({ file ("tone.wav").getFullPathName() }));
+    editor.fileDragEnter ({ file ("tone.wav").getFullPathName() }, 10, 10);
+    EXPECT_TRUE (editor.isFileDragOver);
+    // "RELEASE TO CAPTURE" lies over the panel's widgets: its letters show across the middle.
+    const auto overlay = snapshot (editor, "UiCaptureDrop_overlay");
+    writeCrop (overlay, editor.captureArea.expanded (24), "UiCaptureDrop_overlayPanel");
+    const auto strip = editor.captureArea.withSizeKeepingCentre (editor.captureArea.getWidth() - 16, 12);
+    int letterPixels = 0;
+    for (int y = strip.getY(); y < strip.getBottom(); ++y)
+        for (int x = strip.getX(); x < strip.getRight(); ++x)
+            letterPixels += pixelNear (overlay, x, y, Palette::brightGold, 16) ? 1 : 0;
+    EXPECT_GT (letterPixels, 300);
+
+    drop (rig, "tone.wav");
+    EXPECT_FALSE (editor.isFileDragOver);
+    EXPECT_EQ (rig.statusText(), juce::String ("Loaded tone.wav ..."));
+    EXPECT_EQ (rig.statusColour(), Palette::lightText);
+
+    rig.tick();
+    EXPECT_EQ (rig.statusText(), juce::String (CaptureStatusTexts::captured));
+    EXPECT_EQ (rig.statusColour(), Palette::gold);
+    EXPECT_EQ (editor.rootLabel.getText(), juce::String ("ROOT  A3  220.0 Hz"));
+    EXPECT_EQ (editor.rootLabel.findColour (juce::Label::textColourId), Palette::gold);
+    EXPECT_EQ (editor.confidenceLabel.getText(), juce::String ("CONFIDENCE  HIGH"));
+    EXPECT_EQ (editor.confidenceLabel.findColour (juce::Label::textColourId), Palette::gold);
+    EXPECT_TRUE (editor.previewButton.isEnabled());
+    EXPECT_EQ (editor.previewButton.getButtonText(), juce::String ("PREVIEW ORIGINAL"));
+    EXPECT_EQ (editor.captureButton.getState(), CaptureButton::Captured);
+    EXPECT_TRUE (editor.capturedWavetableView.hasWavetable());
+    EXPECT_EQ (editor.waveformDisplay.getSampleCount(), 88200);
+    EXPECT_EQ (rig.processor.capturePreview.getLength(), 88200);
+    EXPECT_GT (rig.processor.apvts.getRawParameterValue ("captureEnabled")->load(), 0.5f);
+
+    rig.ticks (20); // the reveal sweep completes
+    const auto image = snapshot (editor, "UiCaptureDrop_captured");
+    writeCrop (image, editor.captureArea.expanded (24), "UiCaptureDrop_capturePanel");
+
+    // The waveform: the sine fills +-0.5 x 0.45 of the display's height around its middle, in gold.
+    const auto wave = editor.waveformDisplay.getBoundsInParent();
+    const auto mid = wave.getY() + wave.getHeight() / 2;
+    const auto x = wave.getCentreX();
+    EXPECT_TRUE (pixelNear (image, x, mid - wave.getHeight() / 10, Palette::gold, 40));
+    EXPECT_TRUE (pixelNotNear (image, x, wave.getY() + 3, Palette::gold, 40));
+    // Three lit confidence dots under the confidence label: dark gold, amber, bright gold.
+    const auto label = editor.confidenceLabel.getBoundsInParent();
+    const auto dotY = label.getBottom() - 1 + 4;
+    const auto dotX = label.getX() + label.getWidth() / 2 - 21 + 4;
+    EXPECT_TRUE (pixelNear (image, dotX, dotY, Palette::accent, 24));
+    EXPECT_TRUE (pixelNear (image, dotX + 14, dotY, Palette::amber, 24));
+    EXPECT_TRUE (pixelNear (image, dotX + 28, dotY, Palette::brightGold, 24));
+}
+
+TEST_F (UiCaptureDrop, LongFilesAreCutAndOppositeChannelsFindNoPitch)
+{
+    CaptureEditorRig rig;
+    auto& editor = *rig.editor;
+    ASSERT_TRUE (writeWavFile (file ("long.wav"), makeTone (1, 12.0, 44100.0, 220.0), 44100.0));
+    ASSERT_TRUE (writeWavFile (file ("opposite.wav"), makeTone (2, 2.0, 44100.0, 220.0, 0.5f, -1.0f), 44100.0));
+
+    drop (rig, "long.wav");
+    rig.tick();
+    EXPECT_EQ (rig.processor.capturePreview.getLength(), 441000);
+    EXPECT_EQ (editor.waveformDisplay.getSampleCount(), 441000);
+    EXPECT_EQ (rig.statusText(), juce::String (CaptureStatusTexts::captured));
+
+    // The channels cancel: a silent mix, stored (it can be previewed) but without a pitch.
+    drop (rig, "opposite.wav");
+    EXPECT_FALSE (rig.processor.captureAnalysis.hasWavetable());
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ (rig.statusText(), juce::String (CaptureStatusTexts::noPitch)) << "tick " << i;
+        EXPECT_EQ (rig.statusColour(), Palette::errorRed);
+        rig.tick();
+    }
+    EXPECT_EQ (editor.captureButton.getState(), CaptureButton::Idle);
+    EXPECT_EQ (editor.rootLabel.getText(), juce::String ("ROOT  ---"));
+    EXPECT_EQ (editor.confidenceLabel.getText(), juce::String ("CONFIDENCE"));
+    EXPECT_FALSE (editor.capturedWavetableView.hasWavetable());
+    EXPECT_EQ (rig.processor.capturePreview.getLength(), 88200);
+    EXPECT_TRUE (editor.previewButton.isEnabled());
+
+    // The next successful load replaces the error.
+    drop (rig, "long.wav");
+    rig.tick();
+    EXPECT_EQ (rig.statusText(), juce::String (CaptureStatusTexts::captured));
+}
+
+TEST_F (UiCaptureDrop, Mp3FixtureLoads)
+{
+    CaptureEditorRig rig;
+    rig.editor->filesDropped ({ toneMp3Fixture().getFullPathName() }, 0, 0);
+    EXPECT_EQ (rig.statusText(), juce::String ("Loaded tone-220hz.mp3 ..."));
+    rig.tick();
+    EXPECT_EQ (rig.statusText(), juce::String (CaptureStatusTexts::captured));
+    EXPECT_TRUE (rig.editor->rootLabel.getText().startsWith ("ROOT  A3  "));
+    EXPECT_NEAR (rig.processor.captureAnalysis.getRootHz(), 220.0f, 1.0f);
+}
+
+TEST_F (UiCaptureDrop, RefusalsShowTheirTextUntilTheNextCapture)
+{
+    ASSERT_TRUE (file ("notes.txt").replaceWithText ("not audio"));
+    ASSERT_TRUE (writeGarbageFile (file ("garbage.wav"), 5000));
+    ASSERT_TRUE (writeGarbageFile (file ("song.m4a"), 5000));
+    ASSERT_TRUE (writeWavHeader (file ("zero.wav"), 2, 44100, 16, 0, 0));
+    ASSERT_TRUE (writeWavHeader (file ("fast.wav"), 2, 2000000000u, 16, 0xfffffff0u, 4000));
+    ASSERT_TRUE (writeWavHeader (file ("wide.wav"), 65535, 44100, 16, 0x7ffe0000u, 4000));
+    ASSERT_TRUE (makeFifo (file ("x.wav")));
+
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        { "notes.txt", CaptureStatusTexts::notAudioFile },
+        { "garbage.wav", CaptureStatusTexts::unreadableFile },
+        { "song.m4a", CaptureStatusTexts::unreadableFile },
+        { "zero.wav", CaptureStatusTexts::emptyFile },
+        { "fast.wav", CaptureStatusTexts::unreadableFile },
+        { "wide.wav", CaptureStatusTexts::unreadableFile },
+        { "x.wav", CaptureStatusTexts::unreadableFile },
+    };
+
+    for (const auto& c : cases)
+    {
+        CaptureEditorRig rig;
+        rig.tick();
+        drop (rig, c.name);
+        for (int i = 0; i <= 5; ++i)
+        {
+            EXPECT_EQ (rig.statusText(), juce::String (c.text)) << c.name << ", tick " << i;
+            EXPECT_EQ (rig.statusColour(), Palette::errorRed) << c.name;
+            rig.tick();
+        }
+        EXPECT_FALSE (rig.editor->isFileDragOver);
+        EXPECT_EQ (rig.processor.capturePreview.getLength(), 0) << c.name; // nothing stored
+        EXPECT_FALSE (rig.processor.captureAnalysis.hasWavetable()) << c.name;
+        EXPECT_FALSE (rig.editor->previewButton.isEnabled()) << c.name;
+    }
+}
+
+TEST_F (UiCaptureDrop, OnlyTheFirstAcceptedFileOfADropLoads)
+{
+    ASSERT_TRUE (file ("notes.txt").replaceWithText ("not audio"));
+    ASSERT_TRUE (writeWavFile (file ("first.wav"), makeTone (1, 1.0, 44100.0, 220.0), 44100.0));
+    ASSERT_TRUE (writeWavFile (file ("second.wav"), makeTone (1, 1.5, 44100.0, 330.0), 44100.0));
+
+    CaptureEditorRig rig;
+    const juce::StringArray files { file ("notes.txt").getFullPathName(), file ("first.wav").getFullPathName(),
+                                    file ("second.wav").getFullPathName() };
+    EXPECT_TRUE (rig.editor->isInterestedInFileDrag (files));
+    EXPECT_FALSE (rig.editor->isInterestedInFileDrag ({ file ("notes.txt").getFullPathName() }));
+    rig.editor->fileDragEnter ({ file ("notes.txt").getFullPathName() }, 0, 0);
+    EXPECT_FALSE (rig.editor->isFileDragOver); // nothing to capture: no overlay
+    rig.editor->fileDragExit ({});
+
+    rig.editor->filesDropped (files, 0, 0);
+    EXPECT_EQ (rig.statusText(), juce::String ("Loaded first.wav ..."));
+    EXPECT_EQ (rig.processor.capturePreview.getLength(), 44100);
+}

@@ -1,0 +1,283 @@
+// Reading a file dropped on the window: accepted names, the mono mix of the first 10 s, and
+// refusals of everything a hostile or broken file may claim.
+#include "AlsaTestDevice.h"
+#include "AudioFileFixtures.h"
+#include "CaptureStatusTexts.h"
+#include "DroppedAudioFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace fenro;
+using namespace fenro::testing;
+
+namespace
+{
+class UiDroppedAudioFile : public ::testing::Test
+{
+protected:
+    void SetUp() override { formats.registerBasicFormats(); }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File file (const char* name) const { return folder.getChildFile (name); }
+
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("fenro-drop", "", false);
+    juce::AudioFormatManager formats;
+
+    bool madeFolder = folder.createDirectory().wasOk();
+};
+
+/**
+    Opens the write end of `fifo` after `seconds` unless cancelled first, then closes it: a
+    reader that blocked in open() or read() on the FIFO gets end-of-file instead of hanging the
+    test run, and the test sees how long it took.
+*/
+class FifoUnblocker
+{
+public:
+    FifoUnblocker (juce::File fifo, double seconds)
+        : thread ([this, path = fifo.getFullPathName(), seconds]
+          {
+              std::unique_lock<std::mutex> lock (mutex);
+              if (cancelled.wait_for (lock, std::chrono::duration<double> (seconds), [this] { return done; }))
+                  return;
+              const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0)
+                  ::close (fd);
+          })
+    {
+    }
+
+    ~FifoUnblocker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            done = true;
+        }
+        cancelled.notify_all();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable cancelled;
+    bool done = false;
+    std::thread thread;
+};
+} // namespace
+
+TEST (UiDroppedAudioFileNames, AcceptsAudioExtensionsInAnyCase)
+{
+    const struct
+    {
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        { "/home/me/tone.wav", true },
+        { "/home/me/tone.WAV", true },
+        { "tone.Aiff", true },
+        { "tone.aif", true },
+        { "tone.flac", true },
+        { "tone.mp3", true },
+        { "tone.OGG", true },
+        { "tone.m4a", true },   // passes the filter; no reader exists for it
+        { "/tmp/.wav", true },  // a name that is only the extension
+        { "tone.wav.txt", false },
+        { "notes.txt", false },
+        { "tone.wave", false },
+        { "tone.", false },
+        { "README", false },
+        { "", false },
+        { "/music.wav/README", false },      // the dot belongs to a folder
+        { "C:\\music.wav\\README", false },  // also behind a backslash separator
+        { "C:\\music\\tone.wav", true },
+        { "/a.b/tone", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (isAcceptedAudioFile (c.path), c.accepted) << c.path;
+}
+
+TEST_F (UiDroppedAudioFile, StereoToneBecomesItsMonoMix)
+{
+    const auto tone = makeTone (2, 2.0, 44100.0, 220.0);
+    ASSERT_TRUE (writeWavFile (file ("tone.wav"), tone, 44100.0));
+
+    const auto dropped = DroppedAudioFile::read (formats, file ("tone.wav"));
+    ASSERT_TRUE (dropped.wasRead()) << dropped.getErrorText();
+    EXPECT_EQ (dropped.getSampleRate(), 44100.0);
+    ASSERT_EQ (dropped.getMono().getNumChannels(), 1);
+    ASSERT_EQ (dropped.getMono().getNumSamples(), 88200);
+    for (int i = 0; i < 88200; i += 997)
+        EXPECT_NEAR (dropped.getMono().getSample (0, i), tone.getSample (0, i), 1.0e-4f) << i;
+}
+
+TEST_F (UiDroppedAudioFile, OppositeChannelsCancelAndLongFilesAreCut)
+{
+    ASSERT_TRUE (writeWavFile (file ("opposite.wav"), makeTone (2, 2.0, 44100.0, 220.0, 0.5f, -1.0f), 44100.0));
+    const auto opposite = DroppedAudioFile::read (formats, file ("opposite.wav"));
+    ASSERT_TRUE (opposite.wasRead());
+    // What is left is the 16-bit writer's rounding: at most one step of 1/32768.
+    EXPECT_LE (opposite.getMono().getMagnitude (0, 0, opposite.getMono().getNumSamples()), 1.0f / 32768.0f);
+
+    ASSERT_TRUE (writeWavFile (file ("long.wav"), makeTone (1, 12.0, 22050.0, 220.0), 22050.0));
+    const auto longFile = DroppedAudioFile::read (formats, file ("long.wav"));
+    ASSERT_TRUE (longFile.wasRead());
+    EXPECT_EQ (longFile.getMono().getNumSamples(), 220500); // the first 10 s
+}
+
+TEST_F (UiDroppedAudioFile, ReadsTheMp3Fixture)
+{
+    const auto dropped = DroppedAudioFile::read (formats, toneMp3Fixture());
+    ASSERT_TRUE (dropped.wasRead()) << dropped.getErrorText();
+    EXPECT_EQ (dropped.getSampleRate(), 44100.0);
+
+    // About one second of the half-scale 220 Hz sine, after the decoder's leading silence.
+    const auto& mono = dropped.getMono();
+    EXPECT_GE (mono.getNumSamples(), 44100);
+    EXPECT_LE (mono.getNumSamples(), 44100 + 4 * 1152);
+    EXPECT_NEAR (mono.getRMSLevel (0, 8192, 22050), 0.5f / std::sqrt (2.0f), 0.03f);
+    int upwardCrossings = 0;
+    for (int i = 8193; i < 8192 + 22050; ++i)
+        upwardCrossings += mono.getSample (0, i - 1) <= 0.0f && mono.getSample (0, i) > 0.0f ? 1 : 0;
+    EXPECT_NEAR (upwardCrossings, 110, 1); // 220 Hz over half a second
+}
+
+TEST_F (UiDroppedAudioFile, RefusesBrokenAndHostileFilesWithTheirTexts)
+{
+    ASSERT_TRUE (writeGarbageFile (file ("garbage.wav"), 5000));
+    ASSERT_TRUE (writeGarbageFile (file ("garbage.mp3"), 5000));
+    ASSERT_TRUE (writeGarbageFile (file ("song.m4a"), 5000));
+    ASSERT_TRUE (file ("nothing.wav").replaceWithData ("", 0));
+    ASSERT_TRUE (writeWavHeader (file ("zero.wav"), 2, 44100, 16, 0, 0));
+    ASSERT_TRUE (writeWavHeader (file ("fast.wav"), 2, 2000000000u, 16, 4000, 4000));
+    ASSERT_TRUE (writeWavHeader (file ("slow.wav"), 1, 1, 16, 4000, 4000));
+    ASSERT_TRUE (writeWavHeader (file ("wide.wav"), 65535, 44100, 16, 0x7ffe0000u, 4000));
+    ASSERT_TRUE (writeWavHeader (file ("many.wav"), 65, 44100, 16, 130u * 100u, 130u * 100u));
+    ASSERT_TRUE (file ("folder.wav").createDirectory());
+
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        { "garbage.wav", CaptureStatusTexts::unreadableFile },
+        { "garbage.mp3", CaptureStatusTexts::unreadableFile },
+        { "song.m4a", CaptureStatusTexts::unreadableFile },
+        { "nothing.wav", CaptureStatusTexts::unreadableFile },
+        { "missing.wav", CaptureStatusTexts::unreadableFile },
+        { "folder.wav", CaptureStatusTexts::unreadableFile },
+        { "zero.wav", CaptureStatusTexts::emptyFile },
+        { "fast.wav", CaptureStatusTexts::unreadableFile },
+        { "slow.wav", CaptureStatusTexts::unreadableFile },
+        { "wide.wav", CaptureStatusTexts::unreadableFile },
+        { "many.wav", CaptureStatusTexts::unreadableFile },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto dropped = DroppedAudioFile::read (formats, file (c.name));
+        EXPECT_FALSE (dropped.wasRead()) << c.name;
+        EXPECT_EQ (dropped.getErrorText(), juce::String (c.text)) << c.name;
+        EXPECT_EQ (dropped.getMono().getNumChannels(), 0) << c.name;
+        EXPECT_EQ (dropped.getSampleRate(), 0.0) << c.name;
+    }
+
+    // 64 channels is still a believable file.
+    ASSERT_TRUE (writeWavHeader (file ("sixtyfour.wav"), 64, 44100, 16, 128u * 100u, 128u * 100u));
+    EXPECT_TRUE (DroppedAudioFile::read (formats, file ("sixtyfour.wav")).wasRead());
+}
+
+TEST_F (UiDroppedAudioFile, HugeLengthClaimsReadOnlyTenSeconds)
+{
+    // 8 channels at 384 kHz claiming 4 GB of data (134 million frames) in a 4 kB file.
+    ASSERT_TRUE (writeWavHeader (file ("claims.wav"), 8, 384000, 32, 0xfffffff0u, 4000));
+    const auto dropped = DroppedAudioFile::read (formats, file ("claims.wav"));
+    ASSERT_TRUE (dropped.wasRead());
+    EXPECT_EQ (dropped.getMono().getNumSamples(), 3840000);
+}
+
+TEST_F (UiDroppedAudioFile, AFifoNamedWavIsRefusedWithoutOpeningIt)
+{
+    ASSERT_TRUE (makeFifo (file ("x.wav")));
+    const FifoUnblocker unblocker (file ("x.wav"), 5.0);
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto dropped = DroppedAudioFile::read (formats, file ("x.wav"));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ (dropped.getErrorText(), juce::String (CaptureStatusTexts::unreadableFile));
+    EXPECT_LT (took.count(), 1.0);
+}
+
+namespace
+{
+/** Peak resident memory of this process in kB. */
+long peakResidentKilobytes()
+{
+    rusage usage {};
+    ::getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+/** Child process: reads every hostile file and reports whether peak memory grew by more than
+    what one 10 s sound at the highest rate needs (about 16 MB) plus slack. */
+int readHostileFilesWithinMemory (const juce::File& folder)
+{
+    startWatchdog (60.0); // a reader stuck in a header's claims fails instead of hanging
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const auto before = peakResidentKilobytes();
+    for (const auto* name : { "claims.wav", "wide.wav", "fast.wav", "rf64.wav" })
+        DroppedAudioFile::read (formats, folder.getChildFile (name));
+    const auto grown = peakResidentKilobytes() - before;
+    std::fprintf (stderr, "peak memory grew by %ld kB\n", grown);
+    folder.deleteRecursively();
+    return grown < 64 * 1024 ? 0 : 1;
+}
+} // namespace
+
+TEST_F (UiDroppedAudioFile, MemoryStaysBoundedWhateverTheHeaderClaims)
+{
+    ASSERT_TRUE (writeWavHeader (file ("claims.wav"), 8, 384000, 32, 0xfffffff0u, 4000));
+    ASSERT_TRUE (writeWavHeader (file ("wide.wav"), 65535, 44100, 16, 0x7ffe0000u, 4000));
+    ASSERT_TRUE (writeWavHeader (file ("fast.wav"), 2, 2000000000u, 16, 0xfffffff0u, 4000));
+    {
+        // RF64: a 64-bit data length of 2^62 bytes.
+        juce::FileOutputStream out (file ("rf64.wav"));
+        out.write ("RF64", 4);
+        out.writeInt (-1);
+        out.write ("WAVEds64", 8);
+        out.writeInt (28);
+        out.writeInt64 (juce::int64 { 1 } << 62);
+        out.writeInt64 (juce::int64 { 1 } << 62);
+        out.writeInt64 (0);
+        out.writeInt (0);
+        out.write ("fmt ", 4);
+        out.writeInt (16);
+        out.writeShort (3); // float
+        out.writeShort (4);
+        out.writeInt (192000);
+        out.writeInt (192000 * 16);
+        out.writeShort (16);
+        out.writeShort (32);
+        out.write ("data", 4);
+        out.writeInt (-1);
+        for (int i = 0; i < 4000; ++i)
+            out.writeByte (0);
+    }
+    const auto rf64 = DroppedAudioFile::read (formats, file ("rf64.wav"));
+    ASSERT_TRUE (rf64.wasRead()) << rf64.getErrorText();
+    EXPECT_EQ (rf64.getMono().getNumSamples(), 1920000);
+
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (std::_Exit (readHostileFilesWithinMemory (folder)), ::testing::ExitedWithCode (0), "");
+}
