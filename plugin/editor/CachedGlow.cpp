@@ -2,21 +2,16 @@
 
 namespace fenro
 {
-CachedGlow::CachedGlow (juce::Colour glowColour, int glowRadius)
-    : colour (glowColour), radius (juce::jmax (1, glowRadius))
-{
-}
+CachedGlow::CachedGlow (int glowRadius) : radius (juce::jmax (1, glowRadius)) {}
 
-void CachedGlow::draw (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize)
+void CachedGlow::draw (juce::Graphics& g, const juce::Path& shape, juce::Colour colour)
 {
-    if (area != maskArea || cornerSize != maskCorner)
+    if (! hasMask || shape != maskShape)
     {
-        maskArea = area;
-        maskCorner = cornerSize;
+        hasMask = true;
+        maskShape = shape;
         mask = {};
 
-        juce::Path shape;
-        shape.addRoundedRectangle (area, cornerSize);
         const auto bounds = shape.getBounds().getSmallestIntegerContainer().expanded (radius + 1);
         if (bounds.getWidth() > 2 && bounds.getHeight() > 2)
         {
@@ -24,9 +19,10 @@ void CachedGlow::draw (juce::Graphics& g, juce::Rectangle<float> area, float cor
             // are the whole image, so the mask holds every pixel it would draw.
             mask = juce::Image (juce::Image::SingleChannel, bounds.getWidth(), bounds.getHeight(), true);
             juce::Graphics maskGraphics (mask);
-            shape.applyTransform (juce::AffineTransform::translation (static_cast<float> (-bounds.getX()),
-                                                                      static_cast<float> (-bounds.getY())));
-            juce::DropShadow (juce::Colours::white, radius, {}).drawForPath (maskGraphics, shape);
+            auto placed = shape;
+            placed.applyTransform (juce::AffineTransform::translation (static_cast<float> (-bounds.getX()),
+                                                                       static_cast<float> (-bounds.getY())));
+            juce::DropShadow (juce::Colours::white, radius, {}).drawForPath (maskGraphics, placed);
             maskOrigin = bounds.getPosition();
         }
     }
@@ -36,5 +32,12 @@ void CachedGlow::draw (juce::Graphics& g, juce::Rectangle<float> area, float cor
         g.setColour (colour);
         g.drawImageAt (mask, maskOrigin.x, maskOrigin.y, true);
     }
+}
+
+void CachedGlow::draw (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize, juce::Colour colour)
+{
+    juce::Path shape;
+    shape.addRoundedRectangle (area, cornerSize);
+    draw (g, shape, colour);
 }
 } // namespace fenro

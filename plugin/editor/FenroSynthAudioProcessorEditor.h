@@ -344,7 +344,7 @@ public:
     int shownConfidenceDots = 0;
     /** The capture frame's gold glow, blurred once per frame size (the capture button's halo
         repaints inside it many times a second). */
-    CachedGlow captureGlow { Palette::gold.withAlpha ((juce::uint8) 0x38), 22 };
+    CachedGlow captureGlow { 22 };
 
 private:
     void buildHeader();

@@ -165,7 +165,7 @@ void FenroSynthAudioProcessorEditor::paintOscTab (juce::Graphics& g)
 
     // The capture frame with its gold glow.
     const auto c = captureArea.toFloat();
-    captureGlow.draw (g, c, 8.0f);
+    captureGlow.draw (g, c, 8.0f, Palette::gold.withAlpha ((juce::uint8) 0x38));
     g.setColour (Palette::panelBackground);
     g.fillRoundedRectangle (c, 6.0f);
     g.setGradientFill (juce::ColourGradient (Palette::brightGold, c.getX() + 0.5f * c.getWidth(), c.getY(),

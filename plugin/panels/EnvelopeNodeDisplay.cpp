@@ -95,7 +95,7 @@ void EnvelopeNodeDisplay::paint (juce::Graphics& g, EnvelopeSettings readout, co
     paintGrid (g);
 
     const auto nodes = computeNodes (readout);
-    paintCurve (g, nodes, highlight.activity);
+    paintCurve (g, nodes, highlight.activity, highlight.curveGlow);
     paintNodes (g, nodes, highlight);
     paintPlayhead (g, nodes, highlight);
     paintReadout (g, readout);
@@ -117,7 +117,7 @@ void EnvelopeNodeDisplay::paintGrid (juce::Graphics& g) const
     }
 }
 
-void EnvelopeNodeDisplay::paintCurve (juce::Graphics& g, const Nodes& nodes, float activity) const
+void EnvelopeNodeDisplay::paintCurve (juce::Graphics& g, const Nodes& nodes, float activity, CachedGlow* glow) const
 {
     const auto& [start, attack, decay, release] = nodes;
 
@@ -134,7 +134,11 @@ void EnvelopeNodeDisplay::paintCurve (juce::Graphics& g, const Nodes& nodes, flo
     g.setColour (Palette::gold.withAlpha (activity * 0.1f + 0.12f));
     g.fillPath (area);
 
-    juce::DropShadow (Palette::brightGold.withAlpha (activity * 0.22f + 0.22f), 12, {}).drawForPath (g, curve);
+    const auto glowColour = Palette::brightGold.withAlpha (activity * 0.22f + 0.22f);
+    if (glow != nullptr)
+        glow->draw (g, curve, glowColour);
+    else
+        juce::DropShadow (glowColour, 12, {}).drawForPath (g, curve);
 
     strokeRounded (g, curve, 2.3f, Palette::brightGold);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CachedGlow.h"
 #include "EnvelopeSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -69,6 +70,7 @@ public:
         int draggedNode = none;
         float activity = 0.0f;      ///< 0..1, the playhead's fade
         float playheadPhase = 0.0f; ///< 0..1 of the envelope's span
+        CachedGlow* curveGlow = nullptr; ///< the curve's glow, blurred once per curve; null blurs on every paint
     };
 
     /** Draws the frame, grid, curve, nodes, playhead and readout. `readout` holds the settings as
@@ -80,7 +82,7 @@ private:
     float left = 0.0f, top = 0.0f, innerWidth = 0.0f, innerHeight = 0.0f, bottom = 0.0f, segmentWidth = 0.0f;
 
     void paintGrid (juce::Graphics& g) const;
-    void paintCurve (juce::Graphics& g, const Nodes& nodes, float activity) const;
+    void paintCurve (juce::Graphics& g, const Nodes& nodes, float activity, CachedGlow* glow) const;
     void paintNodes (juce::Graphics& g, const Nodes& nodes, const Highlight& highlight) const;
     void paintPlayhead (juce::Graphics& g, const Nodes& nodes, const Highlight& highlight) const;
     void paintReadout (juce::Graphics& g, EnvelopeSettings readout) const;

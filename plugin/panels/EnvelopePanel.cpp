@@ -231,7 +231,7 @@ void EnvelopePanel::advanceAnimation (float dt, float level)
 void EnvelopePanel::paint (juce::Graphics& g)
 {
     paintPanelFrame (g, getLocalBounds());
-    EnvelopeNodeDisplay (displayBounds).paint (g, readValues(), { hoveredNode, draggedNode, activity, playheadPhase });
+    EnvelopeNodeDisplay (displayBounds).paint (g, readValues(), { hoveredNode, draggedNode, activity, playheadPhase, &curveGlow });
 }
 
 void EnvelopePanel::resized()

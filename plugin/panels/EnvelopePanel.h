@@ -76,6 +76,7 @@ private:
     juce::Rectangle<int> displayBounds;
     float playheadPhase = 0.0f;
     float activity = 0.0f;
+    CachedGlow curveGlow { 12 }; // the playhead and the glow's pulse repaint over an unchanged curve
     int hoveredNode = EnvelopeNodeDisplay::none;
     int draggedNode = EnvelopeNodeDisplay::none;
 

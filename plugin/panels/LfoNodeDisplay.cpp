@@ -90,7 +90,7 @@ void LfoNodeDisplay::paint (juce::Graphics& g, const View& view) const
 
         for (int j = 0; j < curvePoints; ++j)
             values[(size_t) j] = lfoShapeValue (lfo, fractionalPart (offset + (float) j / (float) (curvePoints - 1)));
-        paintCurve (g, values.data(), 0x3b);
+        paintCurve (g, values.data(), 0x3b, view.curveGlow);
         drawLfoPlayhead (g, inner, left + innerWidth * q, screenY (lfoShapeValue (lfo, fractionalPart (q + offset))));
     }
 
@@ -118,7 +118,7 @@ void LfoNodeDisplay::paintGrid (juce::Graphics& g) const
     }
 }
 
-void LfoNodeDisplay::paintCurve (juce::Graphics& g, const float* values, juce::uint8 glowAlpha) const
+void LfoNodeDisplay::paintCurve (juce::Graphics& g, const float* values, juce::uint8 glowAlpha, CachedGlow* glow) const
 {
     juce::Path curve;
     for (int j = 0; j < curvePoints; ++j)
@@ -130,7 +130,11 @@ void LfoNodeDisplay::paintCurve (juce::Graphics& g, const float* values, juce::u
             curve.lineTo (point);
     }
 
-    juce::DropShadow (Palette::brightGold.withAlpha (glowAlpha), 12, {}).drawForPath (g, curve);
+    const auto glowColour = Palette::brightGold.withAlpha (glowAlpha);
+    if (glow != nullptr)
+        glow->draw (g, curve, glowColour);
+    else
+        juce::DropShadow (glowColour, 12, {}).drawForPath (g, curve);
     strokeRounded (g, curve, 2.2f, Palette::brightGold);
 }
 
@@ -140,7 +144,7 @@ void LfoNodeDisplay::paintDrawnShape (juce::Graphics& g, const View& view) const
     {
         std::array<float, curvePoints> values {};
         view.nodes->sampleCurve (values.data(), curvePoints);
-        paintCurve (target, values.data(), 0x42);
+        paintCurve (target, values.data(), 0x42, fromSprites ? nullptr : view.curveGlow);
         paintNodes (target, view, fromSprites);
     };
 

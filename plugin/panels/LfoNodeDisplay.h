@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CachedGlow.h"
 #include "LfoNodeList.h"
 #include "LfoNodeLayer.h"
 #include "LfoPoint.h"
@@ -58,6 +59,7 @@ public:
         float playheadPhase = 0.0f;       ///< 0..1
         int hoveredNode = -1, draggedNode = -1;
         LfoNodeLayer* layer = nullptr;    ///< cache for long node lists; null draws every node in place
+        CachedGlow* curveGlow = nullptr;  ///< the curve's glow, blurred once per curve; null blurs on every paint
     };
 
     /** Up to this many nodes are drawn in place; longer lists are drawn from sprites into a cached
@@ -74,7 +76,7 @@ private:
     static constexpr int curvePoints = 256;
 
     void paintGrid (juce::Graphics& g) const;
-    void paintCurve (juce::Graphics& g, const float* values, juce::uint8 glowAlpha) const;
+    void paintCurve (juce::Graphics& g, const float* values, juce::uint8 glowAlpha, CachedGlow* glow) const;
     void paintDrawnShape (juce::Graphics& g, const View& view) const;
     void paintNodes (juce::Graphics& g, const View& view, bool fromSprites) const;
     void paintTexts (juce::Graphics& g, const View& view) const;

@@ -295,7 +295,17 @@ void LfoPanel::advanceAnimation (float dt)
     displayPhase = next - std::floor (next);
 
     if (displayPhase != before)
-        repaint (displayBounds);
+    {
+        // Only the playhead moves: repaint the strips it leaves and enters (line and dot).
+        const LfoNodeDisplay display (displayBounds);
+        const auto strip = [&] (float phase)
+        {
+            const auto x = juce::roundToInt (display.getLeft() + display.getInnerWidth() * phase);
+            return juce::Rectangle<int> (x - 7, displayBounds.getY(), 14, displayBounds.getHeight());
+        };
+        repaint (strip (before).getIntersection (displayBounds));
+        repaint (strip (displayPhase).getIntersection (displayBounds));
+    }
 }
 
 //==============================================================================
@@ -312,6 +322,7 @@ void LfoPanel::paint (juce::Graphics& g)
     view.hoveredNode = hoveredNode;
     view.draggedNode = draggedNode;
     view.layer = &nodeLayer;
+    view.curveGlow = &curveGlow;
     LfoNodeDisplay (displayBounds).paint (g, view);
 }
 

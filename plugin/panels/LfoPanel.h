@@ -119,6 +119,7 @@ private:
     std::unique_ptr<ModSourceChip> chip;
     juce::Rectangle<int> displayBounds;
     LfoNodeLayer nodeLayer;
+    CachedGlow curveGlow { 12 }; // the playhead repaints 30 times a second over an unchanged curve
 
     int lfoNumber() const noexcept { return selectedLfo + 1; }
     juce::String parameterId (const char* suffix) const;
