@@ -36,7 +36,7 @@ TEST (UiSourceMiniPanel, TickSmoothsThenAdvances)
 }
 
 // Layout at the OSC tab's 97 x 125 and the knob on the level parameter; a missing parameter
-// leaves the knob out.
+// leaves the knob out (and the preview keeps its share).
 TEST (UiSourceMiniPanel, LayoutAndKnob)
 {
     FenroSynthAudioProcessor processor;
@@ -48,9 +48,18 @@ TEST (UiSourceMiniPanel, LayoutAndKnob)
     EXPECT_EQ (sub.getLevelKnob()->parameterId, "subOscLevel");
     EXPECT_EQ (sub.getLevelKnob()->getBounds(), juce::Rectangle<int> (16, 81, 64, 38));
 
+    // In the smallest window (73 x 92) the preview gives way to the knob instead of lying under it.
+    sub.setBounds (0, 0, 73, 92);
+    EXPECT_EQ (sub.getPreviewBounds(), juce::Rectangle<int> (8, 28, 57, 14));
+    EXPECT_EQ (sub.getLevelKnob()->getBounds(), juce::Rectangle<int> (8, 48, 57, 38));
+    sub.setBounds (0, 0, 73, 40);
+    EXPECT_EQ (sub.getPreviewBounds().getHeight(), 0);
+    EXPECT_EQ (sub.getLevelKnob()->getBounds(), juce::Rectangle<int> (8, 34, 57, 0));
+
     SourceMiniPanel missing (processor.apvts, "noSuchLevel", "NOISE", 1);
     missing.setBounds (0, 0, 97, 125);
     EXPECT_EQ (missing.getLevelKnob(), nullptr);
+    EXPECT_EQ (missing.getPreviewBounds(), juce::Rectangle<int> (8, 28, 81, 47));
     missing.tick (0.033f, 0.5f);
     testing::snapshot (missing, "UiSourceMiniPanel_missing_parameter");
 }

@@ -121,7 +121,11 @@ void SourceMiniPanel::resized()
     const int w = content.getWidth();
     const int h = content.getHeight();
 
-    const int p = juce::jmin (h, juce::jmax (40, 52 * h / 100));
+    // The preview takes about half the content; when that leaves the 38 px knob too little room
+    // (a small window), the preview gives way, so the knob never covers it.
+    int p = juce::jmin (h, juce::jmax (40, 52 * h / 100));
+    if (levelKnob != nullptr && h - p - juce::jmin (6, h - p) < knobHeight)
+        p = juce::jmax (0, h - 6 - knobHeight);
     previewBounds = { 8, t + 6, w, p };
 
     if (levelKnob == nullptr)
@@ -129,6 +133,7 @@ void SourceMiniPanel::resized()
     const int gap = juce::jmin (6, h - p);
     const int k = h - p - gap;
     const int knobWidth = juce::jmin (64, w);
-    levelKnob->setBounds (8 + (w - knobWidth) / 2, t + 6 + p + gap + (k - 38) / 2, knobWidth, 38);
+    levelKnob->setBounds (8 + (w - knobWidth) / 2, t + 6 + p + gap + juce::jmax (0, (k - knobHeight) / 2), knobWidth,
+                          juce::jmin (knobHeight, juce::jmax (0, k)));
 }
 } // namespace fenro

@@ -44,6 +44,9 @@ public:
     void resized() override;
 
 private:
+    /** Height of the LEVEL knob, px. */
+    static constexpr int knobHeight = 38;
+
     juce::String title;
     int kind = 0;
     std::unique_ptr<FenroKnob> levelKnob;
