@@ -346,6 +346,30 @@ TEST_F (UiLfoPanel, NonFiniteStoredNodesAreDropped)
     EXPECT_EQ (handedOver[1], (LfoPoint { 0.0f, -0.25f }));
 }
 
+// Timer ticks move the playhead over the display's kept picture; a drawn node makes a new one.
+TEST_F (UiLfoPanel, TicksReuseTheDisplayPicture)
+{
+    float phase = 0.0f;
+    panel->getLfoPhase = [&phase] (int) { return phase; };
+    paintDirectly (*panel, 483, 217);
+    const auto made = panel->getStillLayer().getRenderCount();
+    EXPECT_GE (made, 1);
+
+    for (int i = 0; i < 20; ++i)
+    {
+        phase = std::fmod (phase + 0.04f, 1.0f);
+        panel->advanceAnimation (0.033f);
+        paintDirectly (*panel, 483, 217);
+    }
+    EXPECT_GT (panel->getDisplayPhase(), 0.0f);
+    EXPECT_EQ (panel->getStillLayer().getRenderCount(), made);
+
+    click (*panel, screenOf (0.5f, 0.5f));
+    ASSERT_TRUE (panel->isDrawnShapeShown());
+    paintDirectly (*panel, 483, 217);
+    EXPECT_GT (panel->getStillLayer().getRenderCount(), made);
+}
+
 TEST_F (UiLfoPanel, DrawnShapeSnapshot)
 {
     setPlain (processor, "lfo1Shape", 0.0f);

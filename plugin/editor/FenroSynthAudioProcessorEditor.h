@@ -344,7 +344,9 @@ public:
     int shownConfidenceDots = 0;
     /** The capture frame's gold glow, blurred once per frame size (the capture button's halo
         repaints inside it many times a second). */
-    CachedGlow captureGlow { 22 };
+    CachedGlow captureGlow { captureGlowRadius };
+    /** Reach of the capture frame's glow, px. */
+    static constexpr int captureGlowRadius = 22;
 
 private:
     void buildHeader();

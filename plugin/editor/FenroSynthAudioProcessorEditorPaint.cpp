@@ -35,8 +35,11 @@ void drawBox (juce::Graphics& g, juce::Rectangle<float> area, float corner, juce
 
 void FenroSynthAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // The timer repaints small areas many times a second (a playhead, the noise preview, the
+    // capture button's halo): only what the repainted area touches is drawn.
     g.fillAll (Palette::windowBackground);
-    paintHeader (g, headerArea);
+    if (g.clipRegionIntersects (headerArea))
+        paintHeader (g, headerArea);
 
     if (currentTab == 0)
         paintOscTab (g);
@@ -46,7 +49,8 @@ void FenroSynthAudioProcessorEditor::paint (juce::Graphics& g)
         paintGlobalTab (g);
     // FX and MATRIX: the page panel covers the page.
 
-    paintKeyboardStrip (g, keyboardArea);
+    if (g.clipRegionIntersects (keyboardArea))
+        paintKeyboardStrip (g, keyboardArea);
 }
 
 //==============================================================================
@@ -164,6 +168,8 @@ void FenroSynthAudioProcessorEditor::paintOscTab (juce::Graphics& g)
                     routeLabelArea.toFloat(), juce::Justification::centredRight);
 
     // The capture frame with its gold glow.
+    if (! g.clipRegionIntersects (captureArea.expanded (captureGlowRadius + 1)))
+        return;
     const auto c = captureArea.toFloat();
     captureGlow.draw (g, c, 8.0f, Palette::gold.withAlpha ((juce::uint8) 0x38));
     g.setColour (Palette::panelBackground);

@@ -161,8 +161,13 @@ void WaveformDisplay::paint (juce::Graphics& g)
     if (hasSamples && ! maxPeaks.empty())
         paintWave (g, mid);
     else
-        drawCentredText (g, isRecording ? "RECORDING..." : "PRESS CAPTURE TO RECORD", area,
-                         makeHelveticaFont (12.0f), Palette::greyText.withAlpha ((juce::uint8) 0x80));
+    {
+        // Squeezed rather than cut off where the display is narrower than the text.
+        g.setColour (Palette::greyText.withAlpha ((juce::uint8) 0x80));
+        g.setFont (makeHelveticaFont (12.0f));
+        g.drawFittedText (isRecording ? "RECORDING..." : "PRESS CAPTURE TO RECORD", area.toNearestInt(),
+                          juce::Justification::centred, 1, 0.6f);
+    }
 
     paintMarkers (g);
     drawDisplayOutline (g, getLocalBounds(), 4.0f,

@@ -69,32 +69,54 @@ int LfoNodeDisplay::findNodeAt (const std::vector<LfoPoint>& nodes, juce::Point<
 //==============================================================================
 void LfoNodeDisplay::paint (juce::Graphics& g, const View& view) const
 {
-    paintDisplayWell (g, bounds);
-    paintGrid (g);
+    const auto drawn = view.nodes != nullptr && ! view.nodes->empty();
+    LFO lfo;
+    lfo.setShape (std::clamp (view.shape, 0, 5));
+    lfo.setPhaseOffset (view.phaseOffset);
 
-    const juce::Rectangle<float> inner (left, top, innerWidth, innerHeight);
-    const auto q = fractionalPart (view.playheadPhase);
-
-    if (view.nodes != nullptr && ! view.nodes->empty())
+    const auto paintStill = [&] (juce::Graphics& target)
     {
-        paintDrawnShape (g, view);
-        drawLfoPlayhead (g, inner, left + innerWidth * q, screenY (view.nodes->valueAt (q)));
+        paintDisplayWell (target, bounds);
+        paintGrid (target);
+        if (drawn)
+            paintDrawnShape (target, view);
+        else
+            paintBuiltInShape (target, lfo, view.curveGlow);
+    };
+
+    if (view.still != nullptr)
+    {
+        LfoDisplayLayer::Key key;
+        key.area = bounds.expanded (14); // room for the curve's glow
+        key.scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        key.nodes = drawn ? view.nodes : nullptr;
+        key.revision = drawn ? view.nodes->getRevision() : 0;
+        key.shape = drawn ? 0 : std::clamp (view.shape, 0, 5);
+        key.phaseOffset = drawn ? 0.0f : lfo.getPhaseOffset();
+        key.hoveredNode = drawn ? view.hoveredNode : -1;
+        key.draggedNode = drawn ? view.draggedNode : -1;
+        view.still->draw (g, key, paintStill);
     }
     else
     {
-        std::array<float, curvePoints> values {};
-        LFO lfo;
-        lfo.setShape (std::clamp (view.shape, 0, 5));
-        lfo.setPhaseOffset (view.phaseOffset);
-        const auto offset = lfo.getPhaseOffset();
-
-        for (int j = 0; j < curvePoints; ++j)
-            values[(size_t) j] = lfoShapeValue (lfo, fractionalPart (offset + (float) j / (float) (curvePoints - 1)));
-        paintCurve (g, values.data(), 0x3b, view.curveGlow);
-        drawLfoPlayhead (g, inner, left + innerWidth * q, screenY (lfoShapeValue (lfo, fractionalPart (q + offset))));
+        paintStill (g);
     }
 
+    const juce::Rectangle<float> inner (left, top, innerWidth, innerHeight);
+    const auto q = fractionalPart (view.playheadPhase);
+    const auto y = drawn ? view.nodes->valueAt (q) : lfoShapeValue (lfo, fractionalPart (q + lfo.getPhaseOffset()));
+    drawLfoPlayhead (g, inner, left + innerWidth * q, screenY (y));
+
     paintTexts (g, view);
+}
+
+void LfoNodeDisplay::paintBuiltInShape (juce::Graphics& g, const LFO& lfo, CachedGlow* glow) const
+{
+    std::array<float, curvePoints> values {};
+    const auto offset = lfo.getPhaseOffset();
+    for (int j = 0; j < curvePoints; ++j)
+        values[(size_t) j] = lfoShapeValue (lfo, fractionalPart (offset + (float) j / (float) (curvePoints - 1)));
+    paintCurve (g, values.data(), 0x3b, glow);
 }
 
 void LfoNodeDisplay::paintGrid (juce::Graphics& g) const

@@ -2,6 +2,7 @@
 
 #include "CachedGlow.h"
 #include "LfoNodeList.h"
+#include "LfoDisplayLayer.h"
 #include "LfoNodeLayer.h"
 #include "LfoPoint.h"
 
@@ -9,6 +10,8 @@
 
 namespace fenro
 {
+class LFO;
+
 /** Draws the LFO display's playhead: a faint red line over the inner height and a red dot at (x, y). */
 void drawLfoPlayhead (juce::Graphics& g, juce::Rectangle<float> inner, float x, float y);
 
@@ -60,6 +63,7 @@ public:
         int hoveredNode = -1, draggedNode = -1;
         LfoNodeLayer* layer = nullptr;    ///< cache for long node lists; null draws every node in place
         CachedGlow* curveGlow = nullptr;  ///< the curve's glow, blurred once per curve; null blurs on every paint
+        LfoDisplayLayer* still = nullptr; ///< picture of the well, grid, curve and nodes; null draws them in place
     };
 
     /** Up to this many nodes are drawn in place; longer lists are drawn from sprites into a cached
@@ -77,6 +81,7 @@ private:
 
     void paintGrid (juce::Graphics& g) const;
     void paintCurve (juce::Graphics& g, const float* values, juce::uint8 glowAlpha, CachedGlow* glow) const;
+    void paintBuiltInShape (juce::Graphics& g, const LFO& lfo, CachedGlow* glow) const;
     void paintDrawnShape (juce::Graphics& g, const View& view) const;
     void paintNodes (juce::Graphics& g, const View& view, bool fromSprites) const;
     void paintTexts (juce::Graphics& g, const View& view) const;

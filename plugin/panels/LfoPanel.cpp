@@ -323,6 +323,7 @@ void LfoPanel::paint (juce::Graphics& g)
     view.draggedNode = draggedNode;
     view.layer = &nodeLayer;
     view.curveGlow = &curveGlow;
+    view.still = &stillLayer;
     LfoNodeDisplay (displayBounds).paint (g, view);
 }
 

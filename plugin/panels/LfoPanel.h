@@ -81,6 +81,8 @@ public:
     bool isDrawnShapeShown() const noexcept { return customActive; }
     float getDisplayPhase() const noexcept { return displayPhase; }
     juce::Rectangle<int> getDisplayBounds() const noexcept { return displayBounds; }
+    /** The display's still picture (well, grid, curve, nodes). */
+    const LfoDisplayLayer& getStillLayer() const noexcept { return stillLayer; }
 
     /** Children, for tests; the knobs and chip may be null. */
     FenroKnob* getRateKnob() const noexcept { return rateKnob.get(); }
@@ -119,7 +121,8 @@ private:
     std::unique_ptr<ModSourceChip> chip;
     juce::Rectangle<int> displayBounds;
     LfoNodeLayer nodeLayer;
-    CachedGlow curveGlow { 12 }; // the playhead repaints 30 times a second over an unchanged curve
+    CachedGlow curveGlow { 12 };
+    LfoDisplayLayer stillLayer; // the playhead repaints 30 times a second over an unchanged curve
 
     int lfoNumber() const noexcept { return selectedLfo + 1; }
     juce::String parameterId (const char* suffix) const;
