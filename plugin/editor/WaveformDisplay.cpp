@@ -160,11 +160,11 @@ void WaveformDisplay::paint (juce::Graphics& g)
 
     if (hasSamples && ! maxPeaks.empty())
         paintWave (g, mid);
-    else
+    else if (h >= 7.0f)
     {
-        // Squeezed rather than cut off where the display is narrower than the text.
+        // Squeezed rather than cut off where the display is narrower or lower than the text.
         g.setColour (Palette::greyText.withAlpha ((juce::uint8) 0x80));
-        g.setFont (makeHelveticaFont (12.0f));
+        g.setFont (makeHelveticaFont (juce::jmin (12.0f, area.getHeight() - 2.0f)));
         g.drawFittedText (isRecording ? "RECORDING..." : "PRESS CAPTURE TO RECORD", area.toNearestInt(),
                           juce::Justification::centred, 1, 0.6f);
     }
