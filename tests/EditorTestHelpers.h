@@ -83,4 +83,15 @@ inline EditorLayout::Presence everythingPresent()
     present.filterPanels = { true, true };
     return present;
 }
+
+/** The popup menu windows showing on the desktop. */
+inline std::vector<juce::Component*> openMenuWindows()
+{
+    std::vector<juce::Component*> menus;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
+            menus.push_back (c);
+    return menus;
+}
 } // namespace fenro::testing

@@ -14,17 +14,6 @@ using namespace fenro;
 
 namespace
 {
-/** The popup menu windows on the desktop. */
-std::vector<juce::Component*> openMenuWindows()
-{
-    std::vector<juce::Component*> menus;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
-            menus.push_back (c);
-    return menus;
-}
-
 /** Puts the editor on the desktop with keyboard focus: JUCE keeps a menu open only while one
     of the program's windows has the focus. */
 void showFocused (FenroSynthAudioProcessorEditor& editor)
@@ -125,7 +114,7 @@ protected:
     juce::Component* theOpenMenu()
     {
         fenro::testing::pumpMessages (50);
-        const auto menus = openMenuWindows();
+        const auto menus = fenro::testing::openMenuWindows();
         EXPECT_EQ (menus.size(), 1u);
         if (menus.size() != 1)
             return nullptr;
@@ -138,9 +127,9 @@ protected:
     void closeWindowWithMenuOpen()
     {
         editor.reset();
-        EXPECT_TRUE (openMenuWindows().empty());
+        EXPECT_TRUE (fenro::testing::openMenuWindows().empty());
         fenro::testing::pumpMessages (100);
-        EXPECT_TRUE (openMenuWindows().empty());
+        EXPECT_TRUE (fenro::testing::openMenuWindows().empty());
     }
 };
 } // namespace

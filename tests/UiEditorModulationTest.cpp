@@ -399,23 +399,13 @@ TEST_F (UiEditorModulation, RightClickOpensTheMenuOnlyOnHookedKnobs)
     pumpMessages (20);
     routes = { { "LFO1", "F1_CUTOFF", 0.5f, true } };
 
-    const auto openMenus = []
-    {
-        std::vector<juce::Component*> menus;
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
-                menus.push_back (c);
-        return menus;
-    };
-
     press (*editor.headerMasterKnob, { 10.0f, 10.0f }, rightButton);
     pumpMessages (50);
-    EXPECT_TRUE (openMenus().empty()) << "the master knob is not hooked";
+    EXPECT_TRUE (openMenuWindows().empty()) << "the master knob is not hooked";
 
     press (cutoff, { 40.0f, 50.0f }, rightButton);
     pumpMessages (50);
-    const auto menus = openMenus();
+    const auto menus = openMenuWindows();
     ASSERT_EQ (menus.size(), 1u);
     EXPECT_EQ (&menus.front()->getLookAndFeel(), &editor.editorLookAndFeel) << "drawn in the window's look";
     snapshot (*menus.front(), "UiEditorModulation_knobMenu");

@@ -1,6 +1,7 @@
 // The two small source panels: the eight macro knobs with their chips, and the velocity/note chips,
 // laid out at their default slot sizes and at sizes too small for them.
 
+#include "BareProcessor.h"
 #include "FenroSynthAudioProcessor.h"
 #include "MacroPanel.h"
 #include "Palette.h"
@@ -12,38 +13,15 @@ using namespace fenro::testing;
 
 namespace
 {
-/** A processor whose parameter tree has every macro but macro 3. */
-struct MacrosWithoutThree : juce::AudioProcessor
+/** Every macro parameter but macro 3. */
+juce::AudioProcessorValueTreeState::ParameterLayout macrosWithoutThree()
 {
-    juce::AudioProcessorValueTreeState apvts { *this, nullptr, "STATE", makeLayout() };
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
-    {
-        juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        for (int n : { 1, 2, 4, 5, 6, 7, 8 })
-            layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("macro" + juce::String (n), 1),
-                                                                     "Macro", 0.0f, 1.0f, 0.0f));
-        return layout;
-    }
-
-    const juce::String getName() const override { return "macros"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (int n : { 1, 2, 4, 5, 6, 7, 8 })
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("macro" + juce::String (n), 1),
+                                                                 "Macro", 0.0f, 1.0f, 0.0f));
+    return layout;
+}
 } // namespace
 
 TEST (UiMacroPanel, EightKnobsWithTheirChips)
@@ -83,7 +61,7 @@ TEST (UiMacroPanel, EightKnobsWithTheirChips)
 
 TEST (UiMacroPanel, MissingParameterLeavesOnlyTheChip)
 {
-    MacrosWithoutThree processor;
+    BareProcessor processor (macrosWithoutThree());
     MacroPanel panel (processor.apvts);
     panel.setSize (181, 217);
 
