@@ -5,6 +5,8 @@
 // death test re-executes this binary) whose HOME holds an .asoundrc: the default PCM becomes a
 // `file` PCM over the `null` PCM that reads its capture data from a FIFO, fed with a tone at
 // real-time pace by a writer thread; JUCE opens it as an ordinary ALSA input.
+#include "UniqueTemporaryFolder.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -47,9 +49,7 @@ inline void startWatchdog (double seconds)
     Must be set up before anything in the process touches ALSA. */
 inline juce::File makeAlsaHome (const juce::String& infileName)
 {
-    auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("fenro-alsa-home", "", false);
-    home.createDirectory();
+    const auto home = fenro::testing::makeUniqueTemporaryFolder ("fenro-alsa-home");
     const auto infile = home.getChildFile (infileName).getFullPathName();
     home.getChildFile (".asoundrc")
         .replaceWithText ("pcm.!default {\n"

@@ -6,6 +6,7 @@
 #include "FenroSynthAudioProcessor.h"
 #include "SpawnedProcess.h"
 #include "TestChildModes.h"
+#include "UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -141,19 +142,32 @@ struct TemporaryFolder
 {
     juce::File folder;
     explicit TemporaryFolder (const char* prefix)
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (prefix, "", false))
+        : folder (fenro::testing::makeUniqueTemporaryFolder (prefix))
     {
-        folder.createDirectory();
     }
     ~TemporaryFolder() { folder.deleteRecursively(); }
     juce::String path() const { return folder.getFullPathName(); }
 };
 
-/** True when ALSA lists a sound card (then the standalone opens that instead of JACK). */
-bool hasSoundCard()
+/** Writes the standalone's settings file into `home` with an audio set-up that names JACK and the
+    server's "system" client as its output, as the program's own audio settings store a choice of
+    JACK. Without it the program opens the first device type that lists a device, which is ALSA
+    wherever ALSA has a card or plug-in devices (pulse, jack, ...). */
+bool chooseJackForStandalone (const juce::File& home)
 {
-    const auto cards = juce::File ("/proc/asound/cards").loadFileAsString().trim();
-    return cards.isNotEmpty() && ! cards.containsIgnoreCase ("no soundcards");
+    juce::XmlElement setup ("DEVICESETUP");
+    setup.setAttribute ("deviceType", "JACK");
+    setup.setAttribute ("audioOutputDeviceName", "system");
+    setup.setAttribute ("audioInputDeviceName", "");
+
+    juce::PropertiesFile::Options options;
+    options.applicationName = JucePlugin_Name;
+    options.filenameSuffix = ".settings";
+    const auto file = home.getChildFile (".config").getChildFile (juce::String (JucePlugin_Name) + ".settings");
+    file.getParentDirectory().createDirectory();
+    juce::PropertiesFile settings (file, options);
+    settings.setValue ("audioSetup", &setup);
+    return settings.saveIfNeeded() && file.existsAsFile();
 }
 
 juce::String selfExecutable()
@@ -258,11 +272,12 @@ TEST (JackAudio, DeviceManagerOpensJackAndAudioReachesAJackPort)
     EXPECT_EQ (code, 0) << report;
     EXPECT_TRUE (server.isRunning()) << "jackd ended during the test: " << server.output();
 
-    // The standalone itself: on a machine without a sound card JACK is the only audio there is,
-    // and the program opens it by itself (its outputs appear in the JACK graph).
-    if (std::getenv ("DISPLAY") == nullptr || hasSoundCard())
+    // The standalone itself, with JACK chosen in its audio settings: its outputs appear in the
+    // JACK graph whatever ALSA offers on this machine.
+    if (std::getenv ("DISPLAY") == nullptr)
         return;
     const auto home = TemporaryFolder ("fenro-standalone-home");
+    ASSERT_TRUE (chooseJackForStandalone (home.folder));
     SpawnedProcess app ({ FENRO_STANDALONE_EXECUTABLE }, { { "HOME", home.path() }, { "JACK_DEFAULT_SERVER", serverName } });
     const auto jackLsp = SpawnedProcess::findExecutable ("jack_lsp");
     juce::String ports;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StateTestHelpers.h"
+#include "UniqueTemporaryFolder.h"
 
 #include <cstdlib>
 #include <set>
@@ -13,10 +14,8 @@ class TemporaryHome
 {
 public:
     TemporaryHome()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("fenro-home", "", false))
+        : root (fenro::testing::makeUniqueTemporaryFolder ("fenro-home"))
     {
-        root.createDirectory();
         if (const char* old = std::getenv ("HOME")) oldHome = old;
         if (const char* old = std::getenv ("XDG_CONFIG_HOME")) oldXdg = old;
         setenv ("HOME", root.getFullPathName().toRawUTF8(), 1);

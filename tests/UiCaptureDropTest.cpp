@@ -5,6 +5,7 @@
 #include "CaptureStatusTexts.h"
 #include "Palette.h"
 #include "UiTestRig.h"
+#include "UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,8 @@ protected:
         rig.editor->filesDropped ({ file (name).getFullPathName() }, 100, 100);
     }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("fenro-capture-drop", "", false);
-    bool madeFolder = folder.createDirectory().wasOk();
+    juce::File folder = makeUniqueTemporaryFolder ("fenro-capture-drop");
+    bool madeFolder = folder.isDirectory();
 };
 
 /** Writes the part of `image` inside `area` to <build>/snapshots/<name>.png. */

@@ -4,6 +4,7 @@
 #include "AudioFileFixtures.h"
 #include "BlockRenderThread.h"
 #include "CaptureEditorRig.h"
+#include "UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,7 @@ TEST (UiCaptureStress, TimerTicksWhileBlocksRenderAndCapturesArePublished)
     rig.prepareWithCaptureBus (rate, blockSize);
     rig.setPlain ("captureDuration", 0.5f);
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("fenro-capture-stress", "", false);
-    folder.createDirectory();
+    const auto folder = makeUniqueTemporaryFolder ("fenro-capture-stress");
     const juce::File drops[] = { folder.getChildFile ("a.wav"), folder.getChildFile ("b.wav") };
     ASSERT_TRUE (writeWavFile (drops[0], makeTone (1, 0.4, rate, 200.0), rate));
     ASSERT_TRUE (writeWavFile (drops[1], makeTone (2, 0.3, rate, 250.0), rate));

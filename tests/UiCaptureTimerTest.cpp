@@ -5,6 +5,7 @@
 #include "CaptureEditorRig.h"
 #include "CaptureStatusTexts.h"
 #include "Palette.h"
+#include "UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,9 @@ struct ToneFile
     {
         writeWavFile (file, makeTone (1, seconds, 44100.0, 220.0, amplitude), 44100.0);
     }
-    ~ToneFile() { file.deleteFile(); }
+    ~ToneFile() { file.getParentDirectory().deleteRecursively(); }
 
-    juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("fenro-timer-tone", ".wav", false);
+    juce::File file = makeUniqueTemporaryFile ("fenro-timer-tone", "tone.wav");
 };
 
 /** Whether the rectangles of `areas` all lie inside `bounds`. */

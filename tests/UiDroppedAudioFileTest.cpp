@@ -4,6 +4,7 @@
 #include "AudioFileFixtures.h"
 #include "CaptureStatusTexts.h"
 #include "DroppedAudioFile.h"
+#include "UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,10 @@ protected:
 
     juce::File file (const char* name) const { return folder.getChildFile (name); }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("fenro-drop", "", false);
+    juce::File folder = makeUniqueTemporaryFolder ("fenro-drop");
     juce::AudioFormatManager formats;
 
-    bool madeFolder = folder.createDirectory().wasOk();
+    bool madeFolder = folder.isDirectory();
 };
 
 /**

@@ -3,6 +3,7 @@
 
 #include "InterFont.h"
 #include "TestChildModes.h"
+#include "UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,7 @@ struct FontReport
     only `fontFiles`. */
 FontReport reportWithOnly (const juce::StringArray& fontFiles)
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("fenro-fonts", "");
-    folder.createDirectory();
+    const auto folder = fenro::testing::makeUniqueTemporaryFolder ("fenro-fonts");
 
     for (const auto& path : fontFiles)
         juce::File (path).copyFileTo (folder.getChildFile (juce::File (path).getFileName()));

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs one test command (CTest's launcher for every test) with an X display and a home folder of
-# its own: tests that run in parallel then never share a pointer, a keyboard focus, windows or the
-# user's preset folder. The display is a private Xvfb as large as the largest window (1920x1248).
+# Runs one test command (CTest's launcher for every test) with an X display, a home folder and a
+# temporary folder of its own: tests that run in parallel then never share a pointer, a keyboard
+# focus, windows, the user's preset folder or a temporary file. The display is a private Xvfb as
+# large as the largest window (1920x1248).
 set -u
 
 home=$(mktemp -d "${TMPDIR:-/tmp}/fenro-test-home.XXXXXX")
 displayFile="$home/.display"
+mkdir "$home/tmp"
 Xvfb -displayfd 3 -screen 0 1920x1280x24 -nolisten tcp -nolisten unix-abstract 3>"$displayFile" \
     >/dev/null 2>&1 &
 server=$!
@@ -21,4 +23,4 @@ for _ in $(seq 1 200); do
 done
 [ -s "$displayFile" ] || { echo "run-isolated: Xvfb gave no display number" >&2; exit 1; }
 
-DISPLAY=":$(tr -d '\n' < "$displayFile")" HOME="$home" "$@"
+DISPLAY=":$(tr -d '\n' < "$displayFile")" HOME="$home" TMPDIR="$home/tmp" "$@"
