@@ -45,6 +45,20 @@ inline bool writeWavFile (const juce::File& file, const juce::AudioBuffer<float>
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
+/** A mono 44.1 kHz WAV file of a 220 Hz tone (makeTone) in the temporary folder; it goes away with
+    the object. */
+struct ToneFile
+{
+    explicit ToneFile (double seconds = 2.0, float amplitude = 0.5f)
+    {
+        writeWavFile (file, makeTone (1, seconds, 44100.0, 220.0, amplitude), 44100.0);
+    }
+    ~ToneFile() { file.deleteFile(); }
+
+    juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("fenro-tone", ".wav", false);
+};
+
 /** A canonical 44-byte PCM WAV header claiming the given format and a data chunk of
     `claimedDataBytes`, followed by `actualDataBytes` bytes of a quiet ramp. */
 inline bool writeWavHeader (const juce::File& file, std::uint32_t channels, std::uint32_t rate,
