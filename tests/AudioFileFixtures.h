@@ -2,6 +2,8 @@
 
 // Audio files made by the tests themselves: tones written through JUCE's WAV writer, and WAV
 // headers written byte by byte so that they can claim whatever a hostile file might claim.
+#include "UniqueTemporaryFolder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -44,6 +46,19 @@ inline bool writeWavFile (const juce::File& file, const juce::AudioBuffer<float>
     stream.release(); // the writer owns it now
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
+
+/** A mono 44.1 kHz WAV file of a 220 Hz tone (makeTone) in a folder of its own in the temporary
+    folder; both go away with the object. */
+struct ToneFile
+{
+    explicit ToneFile (double seconds = 2.0, float amplitude = 0.5f)
+    {
+        writeWavFile (file, makeTone (1, seconds, 44100.0, 220.0, amplitude), 44100.0);
+    }
+    ~ToneFile() { file.getParentDirectory().deleteRecursively(); }
+
+    juce::File file = fenro::testing::makeUniqueTemporaryFile ("fenro-tone", "tone.wav");
+};
 
 /** A canonical 44-byte PCM WAV header claiming the given format and a data chunk of
     `claimedDataBytes`, followed by `actualDataBytes` bytes of a quiet ramp. */

@@ -1,7 +1,9 @@
-// Bus recordings, stores and preview starts on the message thread while blocks run on the
-// audio thread. Run under ThreadSanitizer in CI (the suite's name contains "Stress").
+// Bus recordings (armed, stopped early and taken), stores and preview starts on the message
+// thread while blocks run on the audio thread. Run under ThreadSanitizer in CI (the suite's name
+// contains "Stress").
 #include "BlockRenderThread.h"
 #include "FenroSynthAudioProcessor.h"
+#include "PitchDetector.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +15,26 @@
 using namespace fenro;
 using fenro::testing::BlockRenderThread;
 
+namespace
+{
+/** Enables the "Capture Input" bus, prepares as a host does and sets "captureDuration" (seconds). */
+void prepareWithCaptureBus (FenroSynthAudioProcessor& processor, double rate, int blockSize, float seconds)
+{
+    processor.enableAllBuses();
+    processor.setRateAndBufferSizeDetails (rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+    auto* duration = processor.apvts.getParameter ("captureDuration");
+    duration->setValueNotifyingHost (duration->convertTo0to1 (seconds));
+}
+} // namespace
+
 TEST (CaptureControlStress, RecordingsStoresAndPreviewsWhileBlocksRun)
 {
     constexpr double rate = 8000.0; // a 0.5 s recording stays under one detector window: cheap analyses
     constexpr int blockSize = 128;
 
     FenroSynthAudioProcessor processor;
-    processor.enableAllBuses();
-    processor.setRateAndBufferSizeDetails (rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
-    auto* duration = processor.apvts.getParameter ("captureDuration");
-    duration->setValueNotifyingHost (duration->convertTo0to1 (0.5f));
+    prepareWithCaptureBus (processor, rate, blockSize, 0.5f);
 
     BlockRenderThread audio (processor, blockSize, [] (long long t, int channel)
     {
@@ -75,9 +86,7 @@ TEST (CaptureControlStress, StoresRewriteEverySlotWhileThePreviewPlays)
     constexpr int stores = 50;
 
     FenroSynthAudioProcessor processor;
-    processor.enableAllBuses();
-    processor.setRateAndBufferSizeDetails (rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
+    prepareWithCaptureBus (processor, rate, blockSize, 2.0f);
 
     // The audio thread tells the message thread nothing here (no block counter of the test's
     // own), so only the processor's own hand-over can order a rewrite after the blocks that
@@ -120,4 +129,62 @@ TEST (CaptureControlStress, StoresRewriteEverySlotWhileThePreviewPlays)
     EXPECT_NE (preview.getPreviewSlot(), preview.getPreviousPreviewSlot());
     EXPECT_EQ (preview.getSlot (preview.getPreviewSlot()).getNumSamples(), lastLength);
     EXPECT_EQ (preview.getLength(), lastLength);
+}
+
+TEST (CaptureControlStress, BusRecordingsStoppedEarlyWhileBlocksRun)
+{
+    constexpr double rate = 8000.0;
+    constexpr int blockSize = 128;
+    constexpr int rounds = 40;
+
+    FenroSynthAudioProcessor processor;
+    prepareWithCaptureBus (processor, rate, blockSize, 4.0f); // 32000 samples: rounds are stopped early
+
+    // A ramp of period 80 in steps of 1/128, the same on both channels, so the recorded mean is
+    // exact: a torn or stale sample shows as a wrong step between neighbours.
+    constexpr float step = 1.0f / 128.0f;
+    BlockRenderThread audio (processor, blockSize, [] (long long t, int)
+    {
+        return static_cast<float> (t % 80 - 40) * step;
+    });
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (120);
+    auto& bus = processor.hostBusCapture;
+    int stored = 0, dropped = 0, badSteps = 0;
+    for (int round = 0; round < rounds && std::chrono::steady_clock::now() < deadline; ++round)
+    {
+        ASSERT_TRUE (processor.armHostBusCapture());
+        // 0 to 36 blocks: from nothing to past one detector window (32 blocks).
+        audio.waitBlocks ((round % 5) * 9, deadline);
+        bus.finishEarly();
+
+        bool taken = false;
+        while (bus.getState() != HostBusCapture::idle && std::chrono::steady_clock::now() < deadline)
+        {
+            taken = processor.pollCaptureResult() || taken;
+            std::this_thread::yield();
+        }
+        ASSERT_EQ (bus.getState(), HostBusCapture::idle);
+        (taken ? stored : dropped)++;
+        if (! taken)
+            continue;
+
+        const auto& preview = processor.capturePreview;
+        const auto& sound = preview.getSlot (preview.getPreviewSlot());
+        EXPECT_GE (preview.getLength(), yinReadLength);
+        EXPECT_LE (preview.getLength(), 32000); // a slow message thread may let one fill
+        for (int i = 1; i < preview.getLength(); ++i)
+        {
+            const auto difference = sound.getSample (0, i) - sound.getSample (0, i - 1);
+            badSteps += difference == step || difference == -79.0f * step ? 0 : 1;
+        }
+    }
+
+    audio.stop();
+
+    EXPECT_EQ (stored + dropped, rounds);
+    EXPECT_GT (stored, 0);
+    EXPECT_GT (dropped, 0);
+    EXPECT_EQ (badSteps, 0);
+    EXPECT_TRUE (audio.outputWasFinite());
 }

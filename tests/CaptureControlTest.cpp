@@ -1,10 +1,12 @@
 // The processor's capture control: bus recording, analysis and storage in three slots, the
 // switch of the capture layer, and the preview of the stored sound.
 #include "FenroSynthAudioProcessor.h"
+#include "PitchDetector.h"
 #include "VoiceRig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -525,5 +527,140 @@ TEST (CaptureControl, PreparationSizesThePreviewBuffer)
     {
         processor.prepareToPlay (c.sampleRate, c.blockSize);
         EXPECT_EQ (processor.capturePreview.getBufferSize(), c.expected) << c.sampleRate << " / " << c.blockSize;
+    }
+}
+
+namespace
+{
+/** Stores a 330 Hz capture the way a dropped file does and returns its preview slot. */
+int storePreviousCapture (CaptureRig& rig)
+{
+    rig.processor.analyseAndStoreCapture (sine (330.0, 44100.0, 8192), 44100.0);
+    return rig.processor.capturePreview.getPreviewSlot();
+}
+
+/** Checks that the capture stored by storePreviousCapture is still the one stored and playing. */
+void expectPreviousCaptureKept (CaptureRig& rig, int slot, const WavetableFrame* frame)
+{
+    const auto& preview = rig.processor.capturePreview;
+    EXPECT_EQ (preview.getPreviewSlot(), slot);
+    EXPECT_EQ (preview.getLength(), 8192);
+    EXPECT_EQ (preview.getSampleRate(), 44100.0);
+    EXPECT_TRUE (rig.processor.captureAnalysis.hasWavetable());
+    EXPECT_EQ (rig.processor.captureAnalysis.getCurrentFrame(), frame);
+    EXPECT_NEAR (rig.processor.captureAnalysis.getRootHz(), 330.0, 1.0);
+}
+} // namespace
+
+TEST (CaptureControl, BusRecordingStoppedEarly)
+{
+    struct Case
+    {
+        const char* name;
+        int samplesBeforeStop;
+        std::function<void (CaptureRig&)> afterStop;
+        bool stored;
+    };
+    const auto nothing = [] (CaptureRig&) {};
+    const auto blocksGoOn = [] (CaptureRig& r) { r.render (5 * blockSize); };
+    const Case cases[] = {
+        { "stopped before any block, none follow", 0, nothing, false },
+        { "one sample short of a detector window", yinReadLength - 1, nothing, false },
+        { "2000 samples, blocks go on", 2000, blocksGoOn, false },
+        { "one detector window", yinReadLength, nothing, true },
+        { "10000 samples, blocks go on", 10000, blocksGoOn, true },
+        { "10000 samples, then a block without channels", 10000, [] (CaptureRig& r) { r.block (blockSize, 0); }, true },
+        { "10000 samples, then prepared at another rate", 10000, [] (CaptureRig& r) { r.prepare (44100.0); r.block(); }, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CaptureRig rig;
+        const auto slot = storePreviousCapture (rig);
+        const auto* frame = rig.processor.captureAnalysis.getCurrentFrame();
+        rig.input = bandLimitedSaw (220.0, rate, 20000);
+        auto& bus = rig.processor.hostBusCapture;
+
+        EXPECT_FALSE (bus.finishEarly()) << "nothing to stop while idle";
+        ASSERT_TRUE (rig.processor.armHostBusCapture());
+        for (int done = 0; done < c.samplesBeforeStop; done += blockSize)
+            rig.block (std::min (blockSize, c.samplesBeforeStop - done));
+        ASSERT_EQ (bus.getWritePosition(), c.samplesBeforeStop);
+
+        EXPECT_TRUE (bus.finishEarly());
+        EXPECT_EQ (bus.getState(), HostBusCapture::complete);
+        EXPECT_FALSE (bus.finishEarly()) << "a second stop changes nothing";
+        c.afterStop (rig);
+        EXPECT_EQ (bus.getState(), HostBusCapture::complete) << "a stop is never turned into an abandon";
+        EXPECT_EQ (bus.getWritePosition(), c.samplesBeforeStop) << "nothing is written after the stop";
+        EXPECT_FALSE (rig.processor.armHostBusCapture()) << "a stopped recording waits to be taken";
+
+        EXPECT_EQ (rig.processor.pollCaptureResult(), c.stored);
+        EXPECT_EQ (bus.getState(), HostBusCapture::idle);
+        EXPECT_FALSE (rig.processor.pollCaptureResult());
+
+        if (! c.stored)
+        {
+            expectPreviousCaptureKept (rig, slot, frame);
+            continue;
+        }
+
+        const auto& preview = rig.processor.capturePreview;
+        ASSERT_EQ (preview.getLength(), c.samplesBeforeStop);
+        EXPECT_EQ (preview.getSampleRate(), rate);
+        const auto& stored = preview.getSlot (preview.getPreviewSlot());
+        for (int i = 0; i < c.samplesBeforeStop; ++i)
+            ASSERT_EQ (stored.getSample (0, i), rig.input[static_cast<size_t> (i)]) << i;
+        EXPECT_LT (std::abs (centsBetween (rig.processor.captureAnalysis.getRootHz(), 220.0)), 5.0);
+    }
+}
+
+TEST (CaptureControl, MicrophoneRecordingStoppedTooSoonKeepsTheStoredCapture)
+{
+    // The recorder's callback is driven by hand at its 44.1 kHz, so no input device is needed.
+    struct Case
+    {
+        const char* name;
+        float lengthSeconds;
+        int samplesBeforeStop; // -1: no stop, the buffer fills (one sample more than it holds)
+        bool stored;
+    };
+    const Case cases[] = {
+        { "stopped at once", 0.5f, 0, false },
+        { "one sample short of a detector window", 0.5f, yinReadLength - 1, false },
+        { "one detector window", 0.5f, yinReadLength, true },
+        { "a full recording shorter than a window is still analysed", 0.05f, -1, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CaptureRig rig;
+        const auto slot = storePreviousCapture (rig);
+        const auto* frame = rig.processor.captureAnalysis.getCurrentFrame();
+        auto& recorder = rig.processor.audioInputCapture;
+        recorder.setCaptureLength (c.lengthSeconds);
+        recorder.armRecording();
+        const auto fed = c.samplesBeforeStop < 0 ? recorder.getCapacity() + 1 : c.samplesBeforeStop;
+        ASSERT_LT (recorder.getCapacity(), c.samplesBeforeStop < 0 ? yinReadLength : 44100);
+        const auto tone = sine (220.0, 44100.0, std::max (1, fed));
+        const float* inputs[] = { tone.getReadPointer (0) };
+        if (fed > 0)
+            recorder.audioDeviceIOCallbackWithContext (inputs, 1, nullptr, 0, fed, {});
+        if (c.samplesBeforeStop >= 0)
+            recorder.finishRecording();
+        ASSERT_EQ (recorder.getRecordState(), AudioInputCapture::finished);
+
+        EXPECT_EQ (rig.processor.pollCaptureResult(), c.stored);
+        EXPECT_EQ (recorder.getRecordState(), AudioInputCapture::idle);
+        if (! c.stored)
+        {
+            expectPreviousCaptureKept (rig, slot, frame);
+            continue;
+        }
+        EXPECT_EQ (rig.processor.capturePreview.getLength(), std::min (fed, recorder.getCapacity()));
+        if (fed >= yinReadLength) // a shorter sound gives the detector no window: no root to check
+        {
+            EXPECT_NEAR (rig.processor.captureAnalysis.getRootHz(), 220.0, 1.0);
+        }
     }
 }

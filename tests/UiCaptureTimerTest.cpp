@@ -49,18 +49,6 @@ private:
     juce::Component& component;
 };
 
-/** A 220 Hz tone file in a temporary folder that goes away with the object. */
-struct ToneFile
-{
-    explicit ToneFile (double seconds = 2.0, float amplitude = 0.5f)
-    {
-        writeWavFile (file, makeTone (1, seconds, 44100.0, 220.0, amplitude), 44100.0);
-    }
-    ~ToneFile() { file.getParentDirectory().deleteRecursively(); }
-
-    juce::File file = makeUniqueTemporaryFile ("fenro-timer-tone", "tone.wav");
-};
-
 /** Whether the rectangles of `areas` all lie inside `bounds`. */
 bool allInside (const juce::RectangleList<int>& areas, juce::Rectangle<int> bounds)
 {
@@ -156,10 +144,9 @@ TEST (UiCaptureTimer, BusRecordingsOfEqualLengthBothDraw)
         EXPECT_FALSE (editor.waveformDisplay.hasSampleData());
         EXPECT_FALSE (editor.capturedWavetableView.hasWavetable());
 
-        // While the bus records: the recording state, whatever the key does.
+        // While the bus records: the recording state.
         rig.renderBusInput (*input, 11264);
         rig.tick();
-        EXPECT_TRUE (editor.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
         rig.tick();
         EXPECT_EQ (rig.statusText(), juce::String (CaptureStatusTexts::recording));
         EXPECT_EQ (rig.statusColour(), Palette::lightText);
@@ -177,38 +164,6 @@ TEST (UiCaptureTimer, BusRecordingsOfEqualLengthBothDraw)
         EXPECT_NEAR (*std::max_element (peaks.begin(), peaks.end()), expectedPeak, 0.01f);
         EXPECT_TRUE (editor.rootLabel.getText().startsWith ("ROOT  A3  "));
     }
-}
-
-TEST (UiCaptureTimer, AnAbandonedBusRecordingGoesBackToTheStoredCapture)
-{
-    if (machineHasCaptureHardware())
-        GTEST_SKIP() << "the space key would record from this machine's microphone instead of the bus";
-
-    CaptureEditorRig rig;
-    auto& editor = *rig.editor;
-    rig.prepareWithCaptureBus();
-    const ToneFile tone;
-    editor.loadAudioFileIntoCapture (tone.file);
-    rig.tick();
-    rig.ticks (25);
-
-    editor.toggleCapture();
-    rig.tick();
-    EXPECT_EQ (editor.captureButton.getState(), CaptureButton::Recording);
-    EXPECT_FALSE (editor.capturedWavetableView.hasWavetable());
-
-    // The host stops delivering the bus: the recording ends without a result.
-    auto layout = rig.processor.getBusesLayout();
-    layout.inputBuses.getReference (0) = juce::AudioChannelSet::disabled();
-    ASSERT_TRUE (rig.processor.setBusesLayout (layout));
-    rig.renderBusInput (makeTone (1, 0.1, 44100.0, 220.0), 512);
-    ASSERT_EQ (rig.processor.hostBusCapture.getState(), HostBusCapture::idle);
-
-    rig.tick();
-    EXPECT_EQ (editor.captureButton.getState(), CaptureButton::Captured);
-    EXPECT_EQ (rig.statusText(), juce::String (CaptureStatusTexts::captured));
-    EXPECT_TRUE (editor.capturedWavetableView.hasWavetable());
-    EXPECT_EQ (editor.waveformDisplay.getRecordProgress(), -1.0f);
 }
 
 TEST (UiCaptureTimer, PreviewButtonAndPlayheadFollowThePreview)

@@ -7,20 +7,25 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace fenro::testing
 {
 /** Creates a new empty folder "<prefix>.XXXXXX" in the temporary folder ($TMPDIR, else /tmp) and
-    returns it; the invalid juce::File when it cannot be created. Any thread. */
+    returns it. A machine where that fails cannot run the tests: the process ends with a message
+    rather than hand out a folder that the caller would later delete. Any thread. */
 inline juce::File makeUniqueTemporaryFolder (const juce::String& prefix)
 {
     const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
     base.createDirectory();
     auto pattern = base.getChildFile (prefix + ".XXXXXX").getFullPathName().toStdString();
     if (::mkdtemp (pattern.data()) == nullptr)
-        return {};
+    {
+        std::fprintf (stderr, "cannot create a temporary folder %s\n", pattern.c_str());
+        std::abort();
+    }
     return juce::File (juce::String (pattern));
 }
 

@@ -89,11 +89,13 @@ public:
     //==============================================================================
     // Capturing. Message thread.
 
-    /** The space key's and the capture button's action: stops a running microphone recording
-        early ("Processing...", the next tick takes it); else starts one on the default input,
-        or else on the "Capture Input" bus; with neither shows the message for a missing input
-        and makes the button unavailable (the space key still retries). While a bus recording
-        runs it does nothing: that recording ends by filling up. */
+    /** The space key's and the capture button's action: stops a running microphone or
+        "Capture Input" bus recording early ("Processing..."; the next tick analyses what was
+        recorded, or, when too little was recorded to analyse, drops it and shows the stored
+        capture again), also when the host no longer calls processBlock; does nothing while a
+        full or stopped recording waits for the next tick; else starts a recording on the default
+        input, or else on the bus; with neither shows the message for a missing input and makes
+        the button unavailable (the space key still retries). */
     void toggleCapture();
 
     /** The timer's status step: the capture button, the status line, the root and confidence
@@ -323,6 +325,8 @@ public:
     /** Level 0..1 of the header's OUT meter (written by the timer). */
     float meterLevel = 0.0f;
     bool lastWavetableReady = false;
+    /** Length of the stored capture the waveform display shows: 0 while it shows nothing (also
+        during a recording), -1 forces a reload on the next tick. */
     int lastCapturedLength = 0;
     /** Time of the last timer tick, in seconds of the high-resolution millisecond counter. */
     double lastTimerSeconds = 0.0;
@@ -335,8 +339,8 @@ public:
 
     /** Where the timer reads the time, in seconds (see setTimerClock). */
     std::function<double()> timerClock = [] { return juce::Time::getMillisecondCounterHiRes() * 0.001; };
-    /** A recording (microphone or bus) ran at the previous tick. */
-    bool wasRecording = false;
+    /** A recording (microphone or bus) ran or waited to be taken at the previous tick. */
+    bool wasBusy = false;
     /** What the last paint showed of the OUT meter, the master readout and the confidence dots;
         the timer repaints each area only when its picture changes. */
     MeterBar shownMeterBar;
@@ -375,8 +379,8 @@ private:
     void repaintChangedAreas();
     /** Where the confidence dots are painted, under confidenceLabel. */
     juce::Rectangle<int> confidenceDotsArea() const;
-    /** A microphone or bus recording runs. */
-    bool isCaptureRecording() const;
+    /** A microphone or bus recording runs, or is full or stopped and waits to be taken. */
+    bool isCaptureBusy() const;
     /** An error text in errorRed that stays until the next capture. */
     void showCaptureError (const juce::String& text);
     /** A stored sound in which no pitch was found. */

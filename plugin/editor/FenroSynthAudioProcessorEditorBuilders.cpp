@@ -74,8 +74,8 @@ void FenroSynthAudioProcessorEditor::buildCapturePanel()
 {
     formatManager.registerBasicFormats();
 
-    // The capture button's onClick starts and stops a capture (toggleCapture) once the capture
-    // flow is in place.
+    // The button lives and dies with the editor, so its callback may hold the editor itself.
+    captureButton.onClick = [this] { toggleCapture(); };
     addAndMakeVisible (captureButton);
     addAndMakeVisible (waveformDisplay);
     addAndMakeVisible (capturedWavetableView);

@@ -99,10 +99,10 @@ void FenroSynthAudioProcessorEditor::timerCallback()
 }
 
 //==============================================================================
-bool FenroSynthAudioProcessorEditor::isCaptureRecording() const
+bool FenroSynthAudioProcessorEditor::isCaptureBusy() const
 {
-    return processorRef.audioInputCapture.getRecordState() == AudioInputCapture::recording
-        || processorRef.hostBusCapture.getState() == HostBusCapture::recording;
+    return processorRef.audioInputCapture.getRecordState() != AudioInputCapture::idle
+        || processorRef.hostBusCapture.getState() != HostBusCapture::idle;
 }
 
 void FenroSynthAudioProcessorEditor::takeCaptureResult()
@@ -119,17 +119,19 @@ void FenroSynthAudioProcessorEditor::updateCaptureStatus()
 {
     const auto& analysis = processorRef.captureAnalysis;
     const auto hasWavetable = analysis.hasWavetable();
-    const auto recording = isCaptureRecording();
+    const auto busy = isCaptureBusy();
 
-    if (recording)
+    if (busy)
     {
+        // Recording, or stopped and waiting for a tick to take it: the old capture's texts stay
+        // away until the new result is analysed.
         captureButton.setState (CaptureButton::Recording);
         waveformDisplay.setRecording (true);
     }
-    else if (hasWavetable && (! lastWavetableReady || wasRecording))
+    else if (hasWavetable && (! lastWavetableReady || wasBusy))
     {
-        // A new capture, or a recording that ended without one (a bus recording the host
-        // abandoned): the published wavetable is what plays.
+        // A new capture, or a recording that ended without one (abandoned by the host, or
+        // stopped too soon to analyse): the published wavetable is what plays.
         statusIsError = false;
         captureButton.setState (CaptureButton::Captured);
         showText (captureStatusLabel, CaptureStatusTexts::captured, Palette::gold);
@@ -144,7 +146,7 @@ void FenroSynthAudioProcessorEditor::updateCaptureStatus()
         showText (captureStatusLabel, CaptureStatusTexts::idle, Palette::greyText);
         waveformDisplay.setRecording (false);
     }
-    wasRecording = recording;
+    wasBusy = busy;
 
     if (hasWavetable)
     {
@@ -191,6 +193,11 @@ void FenroSynthAudioProcessorEditor::updateRecordProgress()
 
 void FenroSynthAudioProcessorEditor::updateWaveformContents()
 {
+    // A recording in progress keeps the display empty; once it ends, with or without a result,
+    // the display follows the stored capture again.
+    if (isCaptureBusy())
+        return;
+
     const auto& preview = processorRef.capturePreview;
     const auto length = preview.getLength();
     if (length == lastCapturedLength)
@@ -265,16 +272,19 @@ bool FenroSynthAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 void FenroSynthAudioProcessorEditor::toggleCapture()
 {
     auto& microphone = processorRef.audioInputCapture;
-    if (microphone.getRecordState() == AudioInputCapture::recording)
+    auto& bus = processorRef.hostBusCapture;
+    if (microphone.getRecordState() == AudioInputCapture::recording || bus.getState() == HostBusCapture::recording)
     {
-        microphone.finishRecording(); // the next tick analyses and stores it
+        // Stopped early, whether or not blocks still arrive: the next tick analyses what was
+        // recorded, or drops a recording too short to analyse and shows the stored capture again.
+        microphone.finishRecording();
+        bus.finishEarly();
         showText (captureStatusLabel, CaptureStatusTexts::processing, Palette::greyText);
         return;
     }
 
-    // A bus recording ends only by filling up (or when the host stops its input); until then
-    // the panel shows it recording and neither the key nor the button starts another.
-    if (processorRef.hostBusCapture.getState() != HostBusCapture::idle)
+    // A recording that is full or stopped waits for the next tick to take it.
+    if (isCaptureBusy())
         return;
 
     if (processorRef.startMicrophoneCapture() || processorRef.armHostBusCapture())
@@ -286,6 +296,7 @@ void FenroSynthAudioProcessorEditor::toggleCapture()
         waveformDisplay.setRecording (true);
         waveformDisplay.setRecordProgress (0.0f);
         waveformDisplay.clear();
+        lastCapturedLength = 0; // the display shows nothing until the recording ends
         capturedWavetableView.clear();
         return;
     }

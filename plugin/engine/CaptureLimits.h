@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PitchDetector.h"
+
 #include <cmath>
 
 namespace fenro
@@ -20,5 +22,14 @@ inline int captureSampleLimit (double sampleRate) noexcept
     rate = rate < maxCaptureSampleRate ? rate : maxCaptureSampleRate;
     const auto limit = static_cast<int> (std::ceil (rate * maxCaptureSeconds));
     return limit > 0 ? limit : 1;
+}
+
+/** Whether a recording that holds `recorded` samples of the `requested` it was armed for is too
+    short to analyse: it was stopped before it filled and holds fewer samples than the pitch
+    detector reads for one window (yinReadLength), none included. Such a recording is dropped and
+    the stored capture stays as it was; a recording that filled is always analysed. Any thread. */
+inline bool isTooShortToAnalyse (int recorded, int requested) noexcept
+{
+    return recorded < requested && recorded < yinReadLength;
 }
 } // namespace fenro

@@ -523,6 +523,8 @@ bool FenroSynthAudioProcessor::finishHostBusCapture()
     double rate = 0.0;
     if (! hostBusCapture.take (recording, rate))
         return false;
+    if (isTooShortToAnalyse (recording.getNumSamples(), hostBusCapture.getLength()))
+        return false; // stopped too soon: the stored capture stays
 
     analyseAndStoreCapture (recording, rate);
     return true;
@@ -547,9 +549,11 @@ bool FenroSynthAudioProcessor::pollCaptureResult()
         return false;
 
     const auto recording = audioInputCapture.takeRecording();
-    analyseAndStoreCapture (recording, audioInputCapture.getSampleRate());
+    const auto tooShort = isTooShortToAnalyse (recording.getNumSamples(), audioInputCapture.getCapacity());
+    if (! tooShort)
+        analyseAndStoreCapture (recording, audioInputCapture.getSampleRate());
     audioInputCapture.clearRecording();
-    return true;
+    return ! tooShort; // a recording stopped too soon is dropped and the stored capture stays
 }
 
 void FenroSynthAudioProcessor::analyseAndStoreCapture (const juce::AudioBuffer<float>& buffer, double sampleRate)

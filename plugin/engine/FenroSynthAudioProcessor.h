@@ -89,8 +89,11 @@ public:
         (disabled or absent). Message thread. */
     bool armHostBusCapture();
 
-    /** Takes a complete bus recording, analyses it and stores it (the preview stops). False
-        unless a complete recording waited. Message thread. */
+    /** Takes a bus recording that waits (full or stopped early), analyses it and stores it (the
+        preview stops). False unless one was taken and stored: nothing waited, the audio thread
+        was still writing it (try again later), or it was stopped too soon to analyse
+        (isTooShortToAnalyse), in which case it is dropped and the stored capture stays.
+        Message thread. */
     bool finishHostBusCapture();
 
     /** Opens the default input for a "captureDuration" recording, applies "captureInputGain"
@@ -98,7 +101,9 @@ public:
     bool startMicrophoneCapture();
 
     /** Takes, analyses and stores a finished recording: the bus first, then the microphone.
-        True when one was taken. Message thread (the editor's timer). */
+        True when one was stored. A recording stopped too soon to analyse (isTooShortToAnalyse)
+        is dropped instead, its recorder goes back to idle, and the stored capture, its
+        wavetable and preview stay as they were. Message thread (the editor's timer). */
     bool pollCaptureResult();
 
     /** Stores a copy of `buffer` (recorded at sampleRate) in the next capture slot and publishes
@@ -257,8 +262,8 @@ public:
         after the voices. Stored on the message thread, played on the audio thread. */
     CapturePreview capturePreview { &audioBlockClock };
 
-    /** The "Capture Input" bus recording: armed and taken on the message thread, filled by the
-        audio thread before the block is cleared. */
+    /** The "Capture Input" bus recording: armed, stopped early and taken on the message thread,
+        filled by the audio thread before the block is cleared. */
     HostBusCapture hostBusCapture;
 
     /** Largest |sample| of the last finished block over all channels. Written by the audio
