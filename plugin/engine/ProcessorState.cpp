@@ -3,6 +3,7 @@
 #include "InputGuard.h"
 #include "ModDestinationInfo.h"
 #include "ModSourceInfo.h"
+#include "XmlCompleteness.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,22 +124,25 @@ std::unique_ptr<juce::XmlElement> ProcessorState::decode (const void* data, int 
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != blobMagic)
         return {};
 
+    // A length beyond the data: the blob was cut short after it was written.
     const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (length <= 0)
+    if (length <= 0 || length > sizeInBytes - 8)
         return {};
 
-    const auto textBytes = (size_t) juce::jmin (sizeInBytes - 8, (int) length);
+    const auto textBytes = (size_t) length;
     const auto* text = static_cast<const char*> (data) + 8;
 
     if (textBytes > maxTextBytes || ! InputGuard::isValidUtf8 (text, textBytes))
         return {};
 
     const auto xmlText = juce::String::fromUTF8 (text, (int) textBytes);
-    if (! InputGuard::isSafeXml (xmlText, maxTextBytes))
+    if (! InputGuard::isSafeXml (xmlText, maxTextBytes)
+        || ! XmlCompleteness::isWholeElement (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8(), rootType.toRawUTF8()))
         return {};
 
-    auto xml = juce::parseXML (xmlText);
-    if (xml == nullptr || xml->getTagName() != rootType)
+    juce::XmlDocument document (xmlText);
+    auto xml = document.getDocumentElement();
+    if (xml == nullptr || document.getLastParseError().isNotEmpty() || xml->getTagName() != rootType)
         return {};
 
     removeTextElements (*xml);

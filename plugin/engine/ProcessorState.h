@@ -26,9 +26,12 @@ public:
     static constexpr size_t maxTextBytes = 2u * 1024u * 1024u;
 
     /** Decodes and parses a blob. Returns nullptr, having parsed nothing risky, when the blob is
-        8 bytes or shorter, has the wrong magic, a length field of 0 or with its top bit set,
-        malformed UTF-8, text that fails InputGuard::isSafeXml or does not parse, or a root element
-        whose tag is not exactly `rootType`. A length beyond the data reads only what is there. */
+        8 bytes or shorter, has the wrong magic, a length field of 0, with its top bit set or
+        promising more text than the blob holds, malformed UTF-8, text that fails
+        InputGuard::isSafeXml, is not one whole element (XmlCompleteness) or does not parse, or a
+        root element whose tag is not exactly `rootType`. A blob cut short is thus refused whole:
+        JUCE's parser would return the part before the cut without an error. Bytes after the text
+        (hosts append data of their own) are not read. */
     static std::unique_ptr<juce::XmlElement> decode (const void* data, int sizeInBytes, const juce::String& rootType);
 
     /** Writes `state` as a blob into `destData` (replacing its content); leaves `destData` as it
