@@ -1,10 +1,11 @@
 // States through the built VST3 hosted as a DAW hosts it: a state cut short leaves the instance as
-// it was.
+// it was, and the largest sound a user can make goes out and comes back byte for byte.
 //
 // JUCE 7.0.5's VST3 client answers the host's setState with kResultTrue whenever it could read the
 // host's stream, whatever the plug-in made of the bytes (setStateInformation returns nothing), so a
 // host is never told that a state was refused; the host then reads every parameter back from the
 // plug-in, which keeps its view in step with the unchanged instance.
+#include "FullSoundHelpers.h"
 #include "HostedPluginFixture.h"
 #include "StateCutHelpers.h"
 
@@ -85,4 +86,27 @@ TEST_F (HostedPlugin, CutStateLeavesTheInstanceAsItWas)
     setOwnState (*instance, whole);
     EXPECT_TRUE (ownStateOf (*instance) == whole);
     EXPECT_FALSE (hostValues (*instance) == valuesBefore);
+}
+
+TEST_F (HostedPlugin, LargestSoundGoesOutAndComesBackByteForByte)
+{
+    FenroSynthAudioProcessor full;
+    makeFullSound (full, true);
+    const auto blob = getState (full);
+    ASSERT_GT (blob.getSize(), 1700000u);
+
+    auto first = instantiateBundle();
+    auto second = instantiateBundle();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    setOwnState (*first, blob);
+    EXPECT_TRUE (ownStateOf (*first) == blob);
+
+    // The project as the host saves it, reopened in a fresh instance.
+    juce::MemoryBlock project;
+    first->getStateInformation (project);
+    second->setStateInformation (project.getData(), (int) project.getSize());
+    EXPECT_TRUE (ownStateOf (*second) == blob);
+    EXPECT_TRUE (hostValues (*second) == hostValues (*first));
 }

@@ -149,6 +149,24 @@ std::unique_ptr<juce::XmlElement> ProcessorState::decode (const void* data, int 
     return xml;
 }
 
+std::optional<ProcessorState::Contents> ProcessorState::read (const void* data, int sizeInBytes, const juce::String& rootType)
+{
+    const auto xml = decode (data, sizeInBytes, rootType);
+    if (xml == nullptr)
+        return std::nullopt;
+
+    Contents contents;
+    contents.tree = juce::ValueTree::fromXml (*xml);
+    contents.routes = readModRoutes (contents.tree.getChildWithName ("MOD_ROUTES"));
+    contents.shapes = readCustomLfos (contents.tree.getChildWithName ("LFO_CUSTOM"));
+
+    for (const auto& shape : contents.shapes)
+        if (shape.points.size() > maxDrawnLfoPoints)
+            return std::nullopt;
+
+    return contents;
+}
+
 void ProcessorState::encode (const juce::ValueTree& state, juce::MemoryBlock& destData)
 {
     if (auto xml = state.createXml())
@@ -336,6 +354,32 @@ std::vector<LfoPoint> ProcessorState::parsePoints (const juce::String& text)
         p = yEnd + 1;
     }
     return points;
+}
+
+juce::ValueTree ProcessorState::withoutForeignContent (const juce::ValueTree& state, juce::AudioProcessorValueTreeState& tree)
+{
+    static const juce::Identifier currentProgramProperty ("currentProgram");
+
+    juce::ValueTree own (state.getType());
+    if (state.hasProperty (currentProgramProperty))
+        own.setProperty (currentProgramProperty, state[currentProgramProperty], nullptr);
+
+    for (const auto& child : state)
+    {
+        if (child.hasType (paramType) && tree.getParameter (child[idProperty].toString()) != nullptr)
+        {
+            juce::ValueTree param (paramType);
+            param.setProperty (idProperty, child[idProperty], nullptr);
+            if (child.hasProperty (valueProperty))
+                param.setProperty (valueProperty, child[valueProperty], nullptr);
+            own.appendChild (param, nullptr);
+        }
+        else if (child.hasType ("MOD_ROUTES") || child.hasType ("LFO_CUSTOM"))
+        {
+            own.appendChild (child.createCopy(), nullptr);
+        }
+    }
+    return own;
 }
 
 void ProcessorState::replaceChild (juce::ValueTree& state, const juce::Identifier& type, const juce::ValueTree& child)
