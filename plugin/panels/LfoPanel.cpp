@@ -136,6 +136,7 @@ void LfoPanel::refreshPoints()
     customActive = isCustomActive ? isCustomActive (lfoNumber()) : false;
     draggedNode = -1;
     hoveredNode = -1;
+    rememberVersion();
     repaint();
 }
 
@@ -143,6 +144,28 @@ void LfoPanel::publishPoints()
 {
     if (setCustomPoints)
         setCustomPoints (lfoNumber(), points.get());
+    rememberVersion();
+}
+
+void LfoPanel::publishActive (bool on)
+{
+    if (setCustomActive)
+        setCustomActive (lfoNumber(), on);
+    rememberVersion();
+}
+
+void LfoPanel::rememberVersion()
+{
+    seenVersion = getCustomVersion ? getCustomVersion (lfoNumber()) : -1;
+}
+
+bool LfoPanel::followStoredShape()
+{
+    if (! getCustomVersion || getCustomVersion (lfoNumber()) == seenVersion)
+        return false;
+
+    refreshPoints();
+    return true;
 }
 
 void LfoPanel::removeNode (int index)
@@ -156,8 +179,7 @@ void LfoPanel::removeNode (int index)
     if (points.empty())
     {
         customActive = false;
-        if (setCustomActive)
-            setCustomActive (lfoNumber(), false);
+        publishActive (false);
     }
     publishPoints();
     repaint();
@@ -170,8 +192,7 @@ void LfoPanel::resetDrawnShape()
     draggedNode = -1;
 
     // Off first, then the empty table: the LFO never plays the emptied table.
-    if (setCustomActive)
-        setCustomActive (lfoNumber(), false);
+    publishActive (false);
     publishPoints();
     repaint();
 }
@@ -187,6 +208,8 @@ void LfoPanel::mouseDown (const juce::MouseEvent& e)
     const LfoNodeDisplay display (displayBounds);
     if (! isInsideDisplay (e) || display.isEmpty())
         return;
+
+    followStoredShape(); // a load since the last timer step: the press acts on what was loaded
 
     auto h = display.findNodeAt (points.get(), e.position);
 
@@ -215,13 +238,15 @@ void LfoPanel::mouseDown (const juce::MouseEvent& e)
     publishPoints();
 
     // The table is complete before the LFO switches to it.
-    if (turnsOn && setCustomActive)
-        setCustomActive (lfoNumber(), true);
+    if (turnsOn)
+        publishActive (true);
     repaint();
 }
 
 void LfoPanel::mouseDrag (const juce::MouseEvent& e)
 {
+    followStoredShape(); // a load during the drag ends it
+
     const LfoNodeDisplay display (displayBounds);
     if (! customActive || draggedNode < 0 || display.isEmpty())
         return;
@@ -246,7 +271,11 @@ void LfoPanel::mouseUp (const juce::MouseEvent&)
 
 void LfoPanel::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (! isInsideDisplay (e) || ! customActive)
+    if (! isInsideDisplay (e))
+        return;
+
+    followStoredShape();
+    if (! customActive)
         return;
 
     const auto h = LfoNodeDisplay (displayBounds).findNodeAt (points.get(), e.position);
@@ -276,6 +305,8 @@ void LfoPanel::mouseExit (const juce::MouseEvent&)
 //==============================================================================
 void LfoPanel::advanceAnimation (float dt)
 {
+    followStoredShape();
+
     const auto step = std::isfinite (dt) ? std::clamp (dt, 0.0f, 1.0f) : 0.0f;
 
     auto target = getLfoPhase ? getLfoPhase (lfoNumber())
