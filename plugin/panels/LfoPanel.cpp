@@ -10,6 +10,8 @@
 
 namespace fenro
 {
+static_assert (maxDrawnLfoPoints > 9, "the first press makes nine nodes and adds one");
+
 std::unique_ptr<LfoPanel> makeLfoPanel (juce::AudioProcessorValueTreeState& state)
 {
     return std::make_unique<LfoPanel> (state);
@@ -136,6 +138,7 @@ void LfoPanel::refreshPoints()
     customActive = isCustomActive ? isCustomActive (lfoNumber()) : false;
     draggedNode = -1;
     hoveredNode = -1;
+    nodeLimitShown = false;
     rememberVersion();
     repaint();
 }
@@ -175,6 +178,7 @@ void LfoPanel::removeNode (int index)
 
     points.erase ((std::size_t) index);
     draggedNode = -1;
+    nodeLimitShown = false;
 
     if (points.empty())
     {
@@ -190,6 +194,7 @@ void LfoPanel::resetDrawnShape()
     points.clear();
     customActive = false;
     draggedNode = -1;
+    nodeLimitShown = false;
 
     // Off first, then the empty table: the LFO never plays the emptied table.
     publishActive (false);
@@ -230,6 +235,14 @@ void LfoPanel::mouseDown (const juce::MouseEvent& e)
 
     if (h < 0)
     {
+        if (points.size() >= maxDrawnLfoPoints)
+        {
+            // Full: nothing is added or handed over, and the hint row says so.
+            draggedNode = -1;
+            nodeLimitShown = true;
+            repaint (displayBounds);
+            return;
+        }
         points.append (display.screenToPoint (e.position));
         h = (int) points.size() - 1;
     }
@@ -352,6 +365,7 @@ void LfoPanel::paint (juce::Graphics& g)
     view.playheadPhase = displayPhase;
     view.hoveredNode = hoveredNode;
     view.draggedNode = draggedNode;
+    view.nodeLimitReached = nodeLimitShown;
     view.layer = &nodeLayer;
     view.curveGlow = &curveGlow;
     view.still = &stillLayer;

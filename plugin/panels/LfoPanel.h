@@ -27,8 +27,9 @@ class ModSourceChip;
     which the editor fills (an empty callback is skipped). LFOs are numbered 1..10 in every callback.
     Every edit hands the whole node list over at once. When the stored shape changes elsewhere (a
     restored state, a loaded preset), its version tells the panel, which fetches it again at the
-    next timer step or press; the panel's own hand-overs never make it fetch. Message thread only;
-    the state must outlive the panel.
+    next timer step or press; the panel's own hand-overs never make it fetch. A list holds at most
+    maxDrawnLfoPoints nodes: a press that would add one more adds nothing and the hint says so.
+    Message thread only; the state must outlive the panel.
 */
 class LfoPanel final : public juce::Component
 {
@@ -85,6 +86,8 @@ public:
 
     const LfoNodeList& getNodes() const noexcept { return points; }
     bool isDrawnShapeShown() const noexcept { return customActive; }
+    /** A press found the list full; shown until a node is removed or other nodes are fetched. */
+    bool isNodeLimitShown() const noexcept { return nodeLimitShown; }
     float getDisplayPhase() const noexcept { return displayPhase; }
     juce::Rectangle<int> getDisplayBounds() const noexcept { return displayBounds; }
     /** The display's still picture (well, grid, curve, nodes). */
@@ -118,6 +121,7 @@ private:
     int draggedNode = -1;
     int hoveredNode = -1;
     int seenVersion = -1;       // the stored shape's version the nodes were fetched at or handed over as
+    bool nodeLimitShown = false;
     std::array<juce::TextButton, 10> tabs;
     juce::ComboBox shapeBox;
     juce::TextButton resetButton { "RESET" };
