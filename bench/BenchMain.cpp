@@ -48,7 +48,7 @@ int main (int argc, char** argv)
     benchCaptureAnalysis();
     benchCaptureStages();
     benchStateAndPresets (processor);
-    for (const int numPoints : { 1000, 10000, 100000 })
+    for (const int numPoints : { 1000, (int) fenro::maxDrawnLfoPoints })
         benchDrawnPointsState (numPoints);
     benchEffects();
     benchSlotHandOver();

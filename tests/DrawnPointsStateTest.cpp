@@ -1,5 +1,5 @@
-// Drawn LFO points in the state: the points text keeps JUCE's number text exactly, and a very
-// long drawing survives a save and a restore byte for byte and plays as drawn.
+// Drawn LFO points in the state: the points text keeps JUCE's number text exactly, and the
+// longest drawing allowed survives a save and a restore byte for byte and plays as drawn.
 #include "FenroSynthAudioProcessor.h"
 #include "ProcessorState.h"
 #include "StateTestHelpers.h"
@@ -55,19 +55,19 @@ TEST (DrawnPointsState, PointsTextIsJuceNumberText)
     EXPECT_EQ (ProcessorState::formatPoints ({}), "");
 }
 
-TEST (DrawnPointsState, HundredThousandPointsRoundTripAndPlay)
+TEST (DrawnPointsState, LongestDrawingRoundTripsAndPlays)
 {
-    constexpr int numPoints = 100000;
+    constexpr int numPoints = (int) fenro::maxDrawnLfoPoints;
     const auto points = drawing (numPoints);
 
     FenroSynthAudioProcessor source;
-    source.setCustomLfoPoints (1, points);
+    ASSERT_TRUE (source.setCustomLfoPoints (1, points));
     source.setCustomLfoActive (1, true);
     source.setCustomLfoPoints (4, { { 0.25f, -0.5f } }); // a second, short drawing beside it
     fenro::testing::setPlain (source, "lfo1Rate", 3.0f);
 
     const auto blob = fenro::test::getState (source);
-    EXPECT_GT (blob.getSize(), 1500000u);
+    EXPECT_GT (blob.getSize(), (size_t) numPoints * 15u);
 
     FenroSynthAudioProcessor restored;
     fenro::test::setState (restored, blob);

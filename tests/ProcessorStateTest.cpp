@@ -261,12 +261,21 @@ TEST (ProcessorState, LenientReading)
     }
 }
 
-TEST (ProcessorState, LongerLengthFieldReadsWhatIsThere)
+TEST (ProcessorState, LengthFieldBeyondTheDataIsRefused)
 {
-    FenroSynthAudioProcessor processor;
-    setState (processor, makeStateBlob (header + "<FENRO_SYNTH_STATE currentProgram=\"6\"><PARAM id=\"oscALevel\" value=\"0.125\"/></FENRO_SYNTH_STATE>", 100000));
-    EXPECT_EQ (processor.currentProgram, 6);
-    EXPECT_EQ (plainValue (processor, "oscALevel"), 0.125f);
+    // A length field that promises more than the blob holds marks a blob cut short: refused, even
+    // when the text that is there would parse. One that also covers the final zero byte is taken.
+    const std::string text = header + "<FENRO_SYNTH_STATE currentProgram=\"6\"><PARAM id=\"oscALevel\" value=\"0.125\"/></FENRO_SYNTH_STATE>";
+    struct Case { juce::int64 lengthField; bool taken; };
+    for (const auto& c : { Case { 100000, false }, Case { (juce::int64) text.size() + 2, false },
+                           Case { (juce::int64) text.size() + 1, true }, Case { (juce::int64) text.size(), true } })
+    {
+        FenroSynthAudioProcessor processor;
+        const auto blob = makeStateBlob (text, c.lengthField);
+        EXPECT_EQ (processor.restoreState (blob.getData(), (int) blob.getSize()), c.taken) << c.lengthField;
+        EXPECT_EQ (processor.currentProgram, c.taken ? 6 : 0) << c.lengthField;
+        EXPECT_EQ (plainValue (processor, "oscALevel"), c.taken ? 0.125f : defaultPlainValue (processor, "oscALevel")) << c.lengthField;
+    }
 }
 
 TEST (ProcessorState, EditAfterDuplicateIdsSurvivesTheNextSave)

@@ -1,6 +1,7 @@
 // Saving from the preset browser's save row: the saved preset holds the whole sound (parameters,
-// routes, drawn shapes) and is listed with its tags; a save the manager refuses or cannot write
-// shows a short error in errorRed, keeps the inputs and changes no file.
+// routes, drawn shapes) and is listed with its tags; a save the manager refuses (it could not be
+// loaded again) or cannot write shows a short error in errorRed, keeps the inputs and changes no
+// file.
 
 #include "PresetBrowserTestHelpers.h"
 
@@ -156,6 +157,11 @@ TEST_F (UiPresetBrowserSave, ARefusedSaveShowsTheErrorAndChangesNoFile)
               rig.userFolder.getParentDirectory().deleteRecursively();
               writeText (rig.userFolder.getParentDirectory(), "in the way");
               rig.open();
+              return std::unique_ptr<FullDisk>(); } },
+        { "a sound that could not be loaded again", "Overdrawn", [&] {
+              rig.userFolder.getParentDirectory().deleteFile();
+              rig.open();
+              rig.processor.customLfoPoints[0].assign (200000, { 0.12345f, -0.54321f }); // past the bound, not through the setter
               return std::unique_ptr<FullDisk>(); } },
     };
 

@@ -178,4 +178,9 @@ void FenroSynthAudioProcessorEditor::customActiveSetter (int n, bool on)
 {
     processorRef.setCustomLfoActive (n, on);
 }
+
+int FenroSynthAudioProcessorEditor::customVersionGetter (int n) const
+{
+    return processorRef.getCustomLfoVersion (n);
+}
 } // namespace fenro

@@ -169,10 +169,13 @@ public:
     std::vector<LfoPoint> customPointsGetter (int n) const;
     /** Whether LFO n plays its drawn shape. */
     bool customActiveGetter (int n) const;
-    /** Replaces the drawn points of LFO n and hands the new table to the audio thread. */
+    /** Replaces the drawn points of LFO n and hands the new table to the audio thread (a list
+        over maxDrawnLfoPoints is not stored). */
     void customPointsSetter (int n, const std::vector<LfoPoint>& points);
     /** Switches the drawn shape of LFO n on or off (flag first, then its version). */
     void customActiveSetter (int n, bool on);
+    /** The version of LFO n's drawn shape, which every hand-over and every restored state changes. */
+    int customVersionGetter (int n) const;
 
     //==============================================================================
     // Modulation from the window: every route edit changes the processor's modRoutes through the

@@ -159,6 +159,7 @@ void FenroSynthAudioProcessorEditor::buildModulationPanels()
     lfoPanel->isCustomActive = [this] (int n) { return customActiveGetter (n); };
     lfoPanel->setCustomPoints = [this] (int n, const std::vector<LfoPoint>& points) { customPointsSetter (n, points); };
     lfoPanel->setCustomActive = [this] (int n, bool on) { customActiveSetter (n, on); };
+    lfoPanel->getCustomVersion = [this] (int n) { return customVersionGetter (n); };
     lfoPanel->refreshPoints();
 }
 

@@ -352,7 +352,25 @@ void FenroSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         lfoActive[i] = customLfoShapes[i].isActive();
     ProcessorState::replaceChild (state, "LFO_CUSTOM", ProcessorState::writeCustomLfos (customLfoPoints, lfoActive));
 
-    ProcessorState::encode (state, destData);
+    juce::MemoryBlock blob;
+    ProcessorState::encode (state, blob);
+
+    // A tree restored from elsewhere may have brought children and attributes of its own, which
+    // are written out again. Should they make a state the reader would refuse (too long, too many
+    // elements), it is written without them: everything of this program's own is kept.
+    if (! canRestoreState (blob.getData(), (int) blob.getSize()))
+    {
+        blob.reset();
+        ProcessorState::encode (ProcessorState::withoutForeignContent (state, apvts), blob);
+    }
+
+    if (blob.getSize() > 0)
+        destData = std::move (blob);
+}
+
+bool FenroSynthAudioProcessor::canRestoreState (const void* data, int sizeInBytes) const
+{
+    return ProcessorState::read (data, sizeInBytes, apvts.state.getType().toString()).has_value();
 }
 
 void FenroSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -362,14 +380,14 @@ void FenroSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
 
 bool FenroSynthAudioProcessor::restoreState (const void* data, int sizeInBytes)
 {
-    const auto xml = ProcessorState::decode (data, sizeInBytes, apvts.state.getType().toString());
-    if (xml == nullptr)
+    // Read and checked whole before anything changes.
+    auto contents = ProcessorState::read (data, sizeInBytes, apvts.state.getType().toString());
+    if (! contents)
         return false;
 
-    const auto newState = juce::ValueTree::fromXml (*xml);
-    currentProgram = ProcessorState::readCurrentProgram (newState, currentProgram, getNumFactoryPresets());
+    currentProgram = ProcessorState::readCurrentProgram (contents->tree, currentProgram, getNumFactoryPresets());
 
-    modRoutes = ProcessorState::readModRoutes (newState.getChildWithName ("MOD_ROUTES"));
+    modRoutes = std::move (contents->routes);
     publishModRoutes (compiledModRoutes, modRoutes);
 
     // Every drawn shape is dropped first, so one the state does not restore leaves the audio side too.
@@ -378,14 +396,14 @@ bool FenroSynthAudioProcessor::restoreState (const void* data, int sizeInBytes)
         customLfoPoints[i].clear();
         customLfoShapes[i].setActive (false);
     }
-    for (auto& shape : ProcessorState::readCustomLfos (newState.getChildWithName ("LFO_CUSTOM")))
+    for (auto& shape : contents->shapes)
     {
         customLfoPoints[(size_t) shape.index] = std::move (shape.points);
         customLfoShapes[(size_t) shape.index].setActive (shape.active);
         rebuildCustomLfoTable (shape.index);
     }
 
-    ProcessorState::restoreParameters (apvts, newState);
+    ProcessorState::restoreParameters (apvts, contents->tree);
     return true;
 }
 
@@ -440,10 +458,10 @@ void FenroSynthAudioProcessor::rebuildCustomLfoTable (int index)
         customLfoShapes[static_cast<size_t> (index)].rebuild (customLfoPoints[static_cast<size_t> (index)]);
 }
 
-void FenroSynthAudioProcessor::setCustomLfoPoints (int n, const std::vector<LfoPoint>& points)
+bool FenroSynthAudioProcessor::setCustomLfoPoints (int n, const std::vector<LfoPoint>& points)
 {
-    if (n < 1 || n > 10)
-        return;
+    if (n < 1 || n > 10 || points.size() > maxDrawnLfoPoints)
+        return false;
 
     auto cleaned = points;
     for (auto& point : cleaned)
@@ -456,12 +474,18 @@ void FenroSynthAudioProcessor::setCustomLfoPoints (int n, const std::vector<LfoP
     if (stored != cleaned)
         stored = std::move (cleaned);
     rebuildCustomLfoTable (n - 1);
+    return true;
 }
 
 void FenroSynthAudioProcessor::setCustomLfoActive (int n, bool shouldBeActive)
 {
     if (n >= 1 && n <= 10)
         customLfoShapes[static_cast<size_t> (n - 1)].setActive (shouldBeActive);
+}
+
+int FenroSynthAudioProcessor::getCustomLfoVersion (int n) const noexcept
+{
+    return n >= 1 && n <= 10 ? customLfoShapes[static_cast<size_t> (n - 1)].getVersion() : 0;
 }
 
 bool FenroSynthAudioProcessor::isCustomLfoActive (int n) const noexcept

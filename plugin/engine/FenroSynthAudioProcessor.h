@@ -69,9 +69,13 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** Restores a state blob as setStateInformation does and says whether it was taken: false,
-        with nothing changed, when the blob is refused (wrong magic, length, encoding or root).
-        Message thread. */
+        with nothing changed, when the blob is refused (wrong magic, length, encoding or root, cut
+        short, or a drawn shape over maxDrawnLfoPoints; see ProcessorState::read). Message thread. */
     bool restoreState (const void* data, int sizeInBytes);
+
+    /** Whether restoreState would take this blob; reads it whole and changes nothing. Every state
+        getStateInformation writes passes. Message thread. */
+    bool canRestoreState (const void* data, int sizeInBytes) const;
 
     //==============================================================================
     /** Queues a MIDI message from the editor (pitch and mod wheel) for sample 0 of the next block.
@@ -157,11 +161,16 @@ public:
     void rebuildCustomLfoTable (int index);
 
     /** Replaces the points of LFO n (1..10; non-finite coordinates become 0) and rebuilds its
-        table. Message thread. */
-    void setCustomLfoPoints (int n, const std::vector<LfoPoint>& points);
+        table. False, storing nothing, for another n or a list longer than maxDrawnLfoPoints.
+        Message thread. */
+    bool setCustomLfoPoints (int n, const std::vector<LfoPoint>& points);
 
     /** Switches the drawn shape of LFO n (1..10) on or off. Message thread. */
     void setCustomLfoActive (int n, bool shouldBeActive);
+
+    /** The version of LFO n's drawn shape (0 for other n): it changes whenever its points or its
+        on flag are handed over, by an edit or a restored state. Message thread. */
+    int getCustomLfoVersion (int n) const noexcept;
 
     /** Whether the drawn shape of LFO n is on, and a copy of its points. Message thread. */
     bool isCustomLfoActive (int n) const noexcept;

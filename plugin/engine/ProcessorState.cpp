@@ -3,6 +3,7 @@
 #include "InputGuard.h"
 #include "ModDestinationInfo.h"
 #include "ModSourceInfo.h"
+#include "XmlCompleteness.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,26 +124,47 @@ std::unique_ptr<juce::XmlElement> ProcessorState::decode (const void* data, int 
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != blobMagic)
         return {};
 
+    // A length beyond the data: the blob was cut short after it was written.
     const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (length <= 0)
+    if (length <= 0 || length > sizeInBytes - 8)
         return {};
 
-    const auto textBytes = (size_t) juce::jmin (sizeInBytes - 8, (int) length);
+    const auto textBytes = (size_t) length;
     const auto* text = static_cast<const char*> (data) + 8;
 
     if (textBytes > maxTextBytes || ! InputGuard::isValidUtf8 (text, textBytes))
         return {};
 
     const auto xmlText = juce::String::fromUTF8 (text, (int) textBytes);
-    if (! InputGuard::isSafeXml (xmlText, maxTextBytes))
+    if (! InputGuard::isSafeXml (xmlText, maxTextBytes)
+        || ! XmlCompleteness::isWholeElement (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8(), rootType.toRawUTF8()))
         return {};
 
-    auto xml = juce::parseXML (xmlText);
-    if (xml == nullptr || xml->getTagName() != rootType)
+    juce::XmlDocument document (xmlText);
+    auto xml = document.getDocumentElement();
+    if (xml == nullptr || document.getLastParseError().isNotEmpty() || xml->getTagName() != rootType)
         return {};
 
     removeTextElements (*xml);
     return xml;
+}
+
+std::optional<ProcessorState::Contents> ProcessorState::read (const void* data, int sizeInBytes, const juce::String& rootType)
+{
+    const auto xml = decode (data, sizeInBytes, rootType);
+    if (xml == nullptr)
+        return std::nullopt;
+
+    Contents contents;
+    contents.tree = juce::ValueTree::fromXml (*xml);
+    contents.routes = readModRoutes (contents.tree.getChildWithName ("MOD_ROUTES"));
+    contents.shapes = readCustomLfos (contents.tree.getChildWithName ("LFO_CUSTOM"));
+
+    for (const auto& shape : contents.shapes)
+        if (shape.points.size() > maxDrawnLfoPoints)
+            return std::nullopt;
+
+    return contents;
 }
 
 void ProcessorState::encode (const juce::ValueTree& state, juce::MemoryBlock& destData)
@@ -332,6 +354,32 @@ std::vector<LfoPoint> ProcessorState::parsePoints (const juce::String& text)
         p = yEnd + 1;
     }
     return points;
+}
+
+juce::ValueTree ProcessorState::withoutForeignContent (const juce::ValueTree& state, juce::AudioProcessorValueTreeState& tree)
+{
+    static const juce::Identifier currentProgramProperty ("currentProgram");
+
+    juce::ValueTree own (state.getType());
+    if (state.hasProperty (currentProgramProperty))
+        own.setProperty (currentProgramProperty, state[currentProgramProperty], nullptr);
+
+    for (const auto& child : state)
+    {
+        if (child.hasType (paramType) && tree.getParameter (child[idProperty].toString()) != nullptr)
+        {
+            juce::ValueTree param (paramType);
+            param.setProperty (idProperty, child[idProperty], nullptr);
+            if (child.hasProperty (valueProperty))
+                param.setProperty (valueProperty, child[valueProperty], nullptr);
+            own.appendChild (param, nullptr);
+        }
+        else if (child.hasType ("MOD_ROUTES") || child.hasType ("LFO_CUSTOM"))
+        {
+            own.appendChild (child.createCopy(), nullptr);
+        }
+    }
+    return own;
 }
 
 void ProcessorState::replaceChild (juce::ValueTree& state, const juce::Identifier& type, const juce::ValueTree& child)

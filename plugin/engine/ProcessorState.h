@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fenro
@@ -26,10 +27,35 @@ public:
     static constexpr size_t maxTextBytes = 2u * 1024u * 1024u;
 
     /** Decodes and parses a blob. Returns nullptr, having parsed nothing risky, when the blob is
-        8 bytes or shorter, has the wrong magic, a length field of 0 or with its top bit set,
-        malformed UTF-8, text that fails InputGuard::isSafeXml or does not parse, or a root element
-        whose tag is not exactly `rootType`. A length beyond the data reads only what is there. */
+        8 bytes or shorter, has the wrong magic, a length field of 0, with its top bit set or
+        promising more text than the blob holds, malformed UTF-8, text that fails
+        InputGuard::isSafeXml, is not one whole element (XmlCompleteness) or does not parse, or a
+        root element whose tag is not exactly `rootType`. A blob cut short is thus refused whole:
+        JUCE's parser would return the part before the cut without an error. Bytes after the text
+        (hosts append data of their own) are not read. */
     static std::unique_ptr<juce::XmlElement> decode (const void* data, int sizeInBytes, const juce::String& rootType);
+
+    /** One drawn shape as stored: LFO index 0..9, its on flag and its points in stored order. */
+    struct CustomLfo
+    {
+        int index = 0;
+        bool active = false;
+        std::vector<LfoPoint> points;
+    };
+
+    /** Everything a state restores, read and checked before any of it is applied. */
+    struct Contents
+    {
+        juce::ValueTree tree;           ///< the new parameter tree
+        ModRouteList routes;            ///< readModRoutes of its "MOD_ROUTES"
+        std::vector<CustomLfo> shapes;  ///< readCustomLfos of its "LFO_CUSTOM"
+    };
+
+    /** Reads a blob whole: decode, then its routes and drawn shapes. Nothing when decode refuses
+        the blob or when a drawn shape holds more than maxDrawnLfoPoints points: this program
+        never stores or writes a longer one, so such a state is damaged or not ours, and it is
+        refused as a whole rather than cut down. */
+    static std::optional<Contents> read (const void* data, int sizeInBytes, const juce::String& rootType);
 
     /** Writes `state` as a blob into `destData` (replacing its content); leaves `destData` as it
         was when the tree cannot be turned into XML. */
@@ -59,14 +85,6 @@ public:
         absent reads true. */
     static ModRouteList readModRoutes (const juce::ValueTree& routesTree);
 
-    /** One drawn shape as stored: LFO index 0..9, its on flag and its points in stored order. */
-    struct CustomLfo
-    {
-        int index = 0;
-        bool active = false;
-        std::vector<LfoPoint> points;
-    };
-
     /** The "LFO_CUSTOM" tree: one "LFO" child ("idx" 1..10, "active", "points") per LFO that has
         points or its flag set; an invalid tree when there is none. */
     static juce::ValueTree writeCustomLfos (const std::array<std::vector<LfoPoint>, 10>& points,
@@ -86,6 +104,12 @@ public:
         empty x token; x clamped to 0..1 and y to -1..1, text that is no number reads 0, and a pair
         holding "nan", "inf" or a number beyond float range is skipped. One pass over the text. */
     static std::vector<LfoPoint> parsePoints (const juce::String& text);
+
+    /** What of a state tree is this program's own: a tree of the same type with its
+        "currentProgram", the "PARAM" children of `tree`'s parameters (only their "id" and
+        "value") and its "MOD_ROUTES" and "LFO_CUSTOM" children, in their order. Everything else a
+        restored tree brought along is left out. */
+    static juce::ValueTree withoutForeignContent (const juce::ValueTree& state, juce::AudioProcessorValueTreeState& tree);
 
     /** Replaces the child of type `child.getType()` in `state` (if any) by `child`, appended at
         the end; an invalid `child` only removes. */

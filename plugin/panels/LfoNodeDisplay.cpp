@@ -208,10 +208,12 @@ void LfoNodeDisplay::paintTexts (juce::Graphics& g, const View& view) const
                 juce::Justification::topLeft, false);
 
     const auto drawn = view.nodes != nullptr && ! view.nodes->empty();
-    g.setColour (Palette::dimText);
+    const auto hint = view.nodeLimitReached ? "node limit reached (" + juce::String (maxDrawnLfoPoints) + "): remove one to add more"
+                      : drawn               ? juce::String ("drag gold nodes, dbl/right-click removes")
+                                            : juce::String ("click display to add editable nodes");
+    g.setColour (view.nodeLimitReached ? Palette::errorRed : Palette::dimText);
     g.setFont (makeInterFont (7.5f));
-    g.drawText (drawn ? "drag gold nodes, dbl/right-click removes" : "click display to add editable nodes",
-                juce::Rectangle<int> (dx + 5, dy + std::max (dh - 3, 3) - th, textWidth, th),
+    g.drawText (hint, juce::Rectangle<int> (dx + 5, dy + std::max (dh - 3, 3) - th, textWidth, th),
                 juce::Justification::bottomLeft, false);
 }
 } // namespace fenro

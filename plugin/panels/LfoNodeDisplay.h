@@ -61,6 +61,7 @@ public:
         float phaseOffset = 0.0f;         ///< built-in shape's offset 0..1
         float playheadPhase = 0.0f;       ///< 0..1
         int hoveredNode = -1, draggedNode = -1;
+        bool nodeLimitReached = false;    ///< a press found the list full: the hint says so in errorRed
         LfoNodeLayer* layer = nullptr;    ///< cache for long node lists; null draws every node in place
         CachedGlow* curveGlow = nullptr;  ///< the curve's glow, blurred once per curve; null blurs on every paint
         LfoDisplayLayer* still = nullptr; ///< picture of the well, grid, curve and nodes; null draws them in place

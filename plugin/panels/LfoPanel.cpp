@@ -10,6 +10,8 @@
 
 namespace fenro
 {
+static_assert (maxDrawnLfoPoints > 9, "the first press makes nine nodes and adds one");
+
 std::unique_ptr<LfoPanel> makeLfoPanel (juce::AudioProcessorValueTreeState& state)
 {
     return std::make_unique<LfoPanel> (state);
@@ -136,6 +138,8 @@ void LfoPanel::refreshPoints()
     customActive = isCustomActive ? isCustomActive (lfoNumber()) : false;
     draggedNode = -1;
     hoveredNode = -1;
+    nodeLimitShown = false;
+    rememberVersion();
     repaint();
 }
 
@@ -143,6 +147,28 @@ void LfoPanel::publishPoints()
 {
     if (setCustomPoints)
         setCustomPoints (lfoNumber(), points.get());
+    rememberVersion();
+}
+
+void LfoPanel::publishActive (bool on)
+{
+    if (setCustomActive)
+        setCustomActive (lfoNumber(), on);
+    rememberVersion();
+}
+
+void LfoPanel::rememberVersion()
+{
+    seenVersion = getCustomVersion ? getCustomVersion (lfoNumber()) : -1;
+}
+
+bool LfoPanel::followStoredShape()
+{
+    if (! getCustomVersion || getCustomVersion (lfoNumber()) == seenVersion)
+        return false;
+
+    refreshPoints();
+    return true;
 }
 
 void LfoPanel::removeNode (int index)
@@ -152,12 +178,12 @@ void LfoPanel::removeNode (int index)
 
     points.erase ((std::size_t) index);
     draggedNode = -1;
+    nodeLimitShown = false;
 
     if (points.empty())
     {
         customActive = false;
-        if (setCustomActive)
-            setCustomActive (lfoNumber(), false);
+        publishActive (false);
     }
     publishPoints();
     repaint();
@@ -168,10 +194,10 @@ void LfoPanel::resetDrawnShape()
     points.clear();
     customActive = false;
     draggedNode = -1;
+    nodeLimitShown = false;
 
     // Off first, then the empty table: the LFO never plays the emptied table.
-    if (setCustomActive)
-        setCustomActive (lfoNumber(), false);
+    publishActive (false);
     publishPoints();
     repaint();
 }
@@ -187,6 +213,8 @@ void LfoPanel::mouseDown (const juce::MouseEvent& e)
     const LfoNodeDisplay display (displayBounds);
     if (! isInsideDisplay (e) || display.isEmpty())
         return;
+
+    followStoredShape(); // a load since the last timer step: the press acts on what was loaded
 
     auto h = display.findNodeAt (points.get(), e.position);
 
@@ -207,6 +235,14 @@ void LfoPanel::mouseDown (const juce::MouseEvent& e)
 
     if (h < 0)
     {
+        if (points.size() >= maxDrawnLfoPoints)
+        {
+            // Full: nothing is added or handed over, and the hint row says so.
+            draggedNode = -1;
+            nodeLimitShown = true;
+            repaint (displayBounds);
+            return;
+        }
         points.append (display.screenToPoint (e.position));
         h = (int) points.size() - 1;
     }
@@ -215,13 +251,15 @@ void LfoPanel::mouseDown (const juce::MouseEvent& e)
     publishPoints();
 
     // The table is complete before the LFO switches to it.
-    if (turnsOn && setCustomActive)
-        setCustomActive (lfoNumber(), true);
+    if (turnsOn)
+        publishActive (true);
     repaint();
 }
 
 void LfoPanel::mouseDrag (const juce::MouseEvent& e)
 {
+    followStoredShape(); // a load during the drag ends it
+
     const LfoNodeDisplay display (displayBounds);
     if (! customActive || draggedNode < 0 || display.isEmpty())
         return;
@@ -246,7 +284,11 @@ void LfoPanel::mouseUp (const juce::MouseEvent&)
 
 void LfoPanel::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (! isInsideDisplay (e) || ! customActive)
+    if (! isInsideDisplay (e))
+        return;
+
+    followStoredShape();
+    if (! customActive)
         return;
 
     const auto h = LfoNodeDisplay (displayBounds).findNodeAt (points.get(), e.position);
@@ -276,6 +318,8 @@ void LfoPanel::mouseExit (const juce::MouseEvent&)
 //==============================================================================
 void LfoPanel::advanceAnimation (float dt)
 {
+    followStoredShape();
+
     const auto step = std::isfinite (dt) ? std::clamp (dt, 0.0f, 1.0f) : 0.0f;
 
     auto target = getLfoPhase ? getLfoPhase (lfoNumber())
@@ -321,6 +365,7 @@ void LfoPanel::paint (juce::Graphics& g)
     view.playheadPhase = displayPhase;
     view.hoveredNode = hoveredNode;
     view.draggedNode = draggedNode;
+    view.nodeLimitReached = nodeLimitShown;
     view.layer = &nodeLayer;
     view.curveGlow = &curveGlow;
     view.still = &stillLayer;

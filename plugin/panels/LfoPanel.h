@@ -25,8 +25,11 @@ class ModSourceChip;
 
     The drawn shape lives in the processor; the panel reaches it only through the callbacks below,
     which the editor fills (an empty callback is skipped). LFOs are numbered 1..10 in every callback.
-    Every edit hands the whole node list over at once. Message thread only; the state must outlive
-    the panel.
+    Every edit hands the whole node list over at once. When the stored shape changes elsewhere (a
+    restored state, a loaded preset), its version tells the panel, which fetches it again at the
+    next timer step or press; the panel's own hand-overs never make it fetch. A list holds at most
+    maxDrawnLfoPoints nodes: a press that would add one more adds nothing and the hint says so.
+    Message thread only; the state must outlive the panel.
 */
 class LfoPanel final : public juce::Component
 {
@@ -43,6 +46,8 @@ public:
     std::function<void (int lfo, const std::vector<LfoPoint>&)> setCustomPoints;
     /** Switches the drawn shape on or off. */
     std::function<void (int lfo, bool)> setCustomActive;
+    /** The version of the LFO's stored shape: it changes whenever its nodes or flag are handed over. */
+    std::function<int (int lfo)> getCustomVersion;
 
     explicit LfoPanel (juce::AudioProcessorValueTreeState& state);
     ~LfoPanel() override;
@@ -61,7 +66,8 @@ public:
         onControlsRebuilt. */
     void rebuildControls();
 
-    /** Fetches the shown LFO's nodes and flag through the callbacks (empty and off without them). */
+    /** Fetches the shown LFO's nodes, flag and version through the callbacks (empty and off
+        without them). */
     void refreshPoints();
 
     /** Hands the node list to setCustomPoints. */
@@ -74,11 +80,14 @@ public:
     /** RESET: no nodes, built-in shape. */
     void resetDrawnShape();
 
-    /** One timer step of dt seconds: eases the playhead toward the LFO's phase the short way round. */
+    /** One timer step of dt seconds: fetches the stored shape again when its version changed
+        elsewhere, and eases the playhead toward the LFO's phase the short way round. */
     void advanceAnimation (float dt);
 
     const LfoNodeList& getNodes() const noexcept { return points; }
     bool isDrawnShapeShown() const noexcept { return customActive; }
+    /** A press found the list full; shown until a node is removed or other nodes are fetched. */
+    bool isNodeLimitShown() const noexcept { return nodeLimitShown; }
     float getDisplayPhase() const noexcept { return displayPhase; }
     juce::Rectangle<int> getDisplayBounds() const noexcept { return displayBounds; }
     /** The display's still picture (well, grid, curve, nodes). */
@@ -111,6 +120,8 @@ private:
     bool customActive = false;
     int draggedNode = -1;
     int hoveredNode = -1;
+    int seenVersion = -1;       // the stored shape's version the nodes were fetched at or handed over as
+    bool nodeLimitShown = false;
     std::array<juce::TextButton, 10> tabs;
     juce::ComboBox shapeBox;
     juce::TextButton resetButton { "RESET" };
@@ -129,6 +140,10 @@ private:
     float plainValue (const juce::String& parameterId, float fallback) const;
     int shapeIndex() const;
     bool isInsideDisplay (const juce::MouseEvent&) const;
+
+    void publishActive (bool on);
+    void rememberVersion();
+    bool followStoredShape();
 
     void bindChoiceBox (juce::ComboBox& box, std::unique_ptr<juce::ComboBoxParameterAttachment>& attachment,
                         const juce::String& parameterId);

@@ -93,6 +93,16 @@ ParsedPreset parsePresetFile (const juce::File& file)
     if (! SafeFile::readRegularFile (file, maxPresetFileBytes, data))
         return result;
 
+    return parsePresetData (data);
+}
+
+ParsedPreset parsePresetData (const juce::MemoryBlock& data)
+{
+    ParsedPreset result;
+
+    if (data.getSize() > maxPresetFileBytes)
+        return result;
+
     const auto text = decodeText (data);
     if (! InputGuard::isSafeJson (text, maxPresetFileBytes))
         return result;

@@ -25,6 +25,10 @@ constexpr size_t maxPresetFileBytes = 4u * 1024u * 1024u;
     and "state" texts. Message thread. */
 ParsedPreset parsePresetFile (const juce::File& file);
 
+/** The tests of parsePresetFile on the bytes of a preset file already read (also used to check
+    a preset before it is written). Any thread. */
+ParsedPreset parsePresetData (const juce::MemoryBlock& data);
+
 /** The exact bytes of a preset file: the seven keys in their fixed order, two-space indents,
     CR LF line ends, no line end after the final "}", JSON escapes for quote, backslash and control
     characters and every other character as raw UTF-8. `author` is written as given. Any thread. */

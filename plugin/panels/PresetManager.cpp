@@ -4,6 +4,7 @@
 #include "SafeFile.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace fenro
 {
@@ -22,13 +23,28 @@ namespace
         return base;
     }
 
-    /** Writes one preset file safely (an empty author as "FENRO Audio"); false leaves `target` as it was. */
-    bool writePresetFile (const juce::File& target, const juce::String& name, const juce::StringArray& tags,
-                          bool favourite, const juce::String& author, const juce::String& stateBase64)
+    /** The bytes of one preset file (an empty author as "FENRO Audio"), or nothing when the
+        preset reader would not give back exactly what was asked for, above all when the file
+        would be larger than it reads: what is saved must load. */
+    std::optional<juce::MemoryBlock> readablePresetBytes (const juce::String& name, const juce::StringArray& tags,
+                                                          bool favourite, const juce::String& author,
+                                                          const juce::String& stateBase64)
     {
-        const auto text = formatPresetText (name, author.isEmpty() ? juce::String ("FENRO Audio") : author,
-                                            tags, favourite, stateBase64);
-        return SafeFile::replaceWithData (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+        const auto writtenAuthor = author.isEmpty() ? juce::String ("FENRO Audio") : author;
+        const auto text = formatPresetText (name, writtenAuthor, tags, favourite, stateBase64);
+        juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+        const auto readBack = parsePresetData (bytes);
+        if (! readBack.valid || readBack.name != name || readBack.author != writtenAuthor || readBack.tags != tags
+            || readBack.favourite != favourite || readBack.state != stateBase64)
+            return std::nullopt;
+
+        return bytes;
+    }
+
+    bool writeBytes (const juce::File& target, const juce::MemoryBlock& bytes)
+    {
+        return SafeFile::replaceWithData (target, bytes.getData(), bytes.getSize());
     }
 } // namespace
 
@@ -126,6 +142,12 @@ juce::File PresetManager::savePreset (const juce::String& name, const juce::Stri
 
     juce::MemoryBlock state;
     processor->getStateInformation (state);
+
+    // A sound the synthesiser would refuse to load again is not saved.
+    if (auto* synth = dynamic_cast<FenroSynthAudioProcessor*> (processor))
+        if (! synth->canRestoreState (state.getData(), (int) state.getSize()))
+            return {};
+
     return savePresetWithState (name, tags, favourite, author, juce::Base64::toBase64 (state.getData(), state.getSize()));
 }
 
@@ -135,13 +157,17 @@ juce::File PresetManager::savePresetWithState (const juce::String& name, const j
     if (name.trim().isEmpty() || userFolder == juce::File())
         return {};
 
+    const auto bytes = readablePresetBytes (name, tags, favourite, author, stateBase64);
+    if (! bytes)
+        return {};
+
     userFolder.createDirectory();
 
     const auto target = chooseTargetFile (name);
     if (target == juce::File())
         return {};
 
-    if (! writePresetFile (target, name, tags, favourite, author, stateBase64))
+    if (! writeBytes (target, *bytes))
         return {};
 
     refresh();
@@ -161,7 +187,8 @@ juce::File PresetManager::setFavourite (const PresetInfo& preset, bool favourite
     if (userFolder == juce::File() || ! preset.file.isAChildOf (userFolder))
         return {};
 
-    if (! writePresetFile (preset.file, parsed.name, parsed.tags, favourite, parsed.author, parsed.state))
+    const auto bytes = readablePresetBytes (parsed.name, parsed.tags, favourite, parsed.author, parsed.state);
+    if (! bytes || ! writeBytes (preset.file, *bytes))
         return {};
 
     refresh();

@@ -32,8 +32,10 @@ public:
     void refresh();
 
     /** Saves the processor's current state as a user preset. Returns the written file, or the
-        empty juce::File when the name is blank, no free file name exists or the write failed
-        (the list is then unchanged). An empty author is written as "FENRO Audio". */
+        empty juce::File when the name is blank, no free file name exists, the write failed, or
+        what would be written could not be loaded again: a file over maxPresetFileBytes, or a
+        state the synthesiser would refuse (nothing is written and the list is then unchanged).
+        An empty author is written as "FENRO Audio". */
     juce::File savePreset (const juce::String& name, const juce::StringArray& tags, bool favourite,
                            const juce::String& author);
 
