@@ -186,4 +186,4 @@ TEST_P (UiEditorLfoReload, ALoadWithoutAShapeEmptiesThePanel)
 }
 
 INSTANTIATE_TEST_SUITE_P (, UiEditorLfoReload, ::testing::Values (LoadPath::hostState, LoadPath::presetBrowser, LoadPath::headerArrow),
-                          [] (const ::testing::TestParamInfo<LoadPath>& info) { return std::string (nameOf (info.param)); });
+                          [] (const ::testing::TestParamInfo<LoadPath>& paramInfo) { return std::string (nameOf (paramInfo.param)); });

@@ -276,8 +276,12 @@ TEST_F (UiEditorModulation, KnobsDeletedByPanelRebuildsAreNeverReached)
     // Of the hooked knobs, only those still in the window are reached: the survivor and the
     // panels' own knobs (the LFO panel's RATE and PHASE, ...); every deleted one reads as null.
     for (auto& k : editor.hookedKnobs)
+    {
         if (k.getComponent() != nullptr)
+        {
             EXPECT_TRUE (editor.isParentOf (k.getComponent())) << k->parameterId;
+        }
+    }
     EXPECT_TRUE (std::any_of (editor.hookedKnobs.begin(), editor.hookedKnobs.end(),
                               [&survivor] (auto& k) { return k.getComponent() == &survivor; }));
 }

@@ -155,7 +155,9 @@ TEST_F (UiEditorPaint, OutMeterTable)
             EXPECT_TRUE (pixelNear (image, 1155, bottom - 2, Palette::windowBackground));
         }
         if (c.barHeight < 22)
+        {
             EXPECT_TRUE (pixelNear (image, 1155, top - 1, Palette::windowBackground)) << "above the bar";
+        }
     }
 }
 

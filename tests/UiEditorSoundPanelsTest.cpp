@@ -87,7 +87,9 @@ TEST (UiEditorSoundPanels, VisibleOnTheirTabs)
             EXPECT_EQ (panel->isVisible(), tab == 0);
         EXPECT_EQ (e.mixerPanel->isVisible(), tab <= 1);
         if (tab == 1)
+        {
             EXPECT_EQ (e.mixerPanel->getBounds(), Rect (90, 100, 1100, 548));
+        }
     }
     e.selectTab (0);
     EXPECT_EQ (e.mixerPanel->getBounds(), Rect (224, 330, 202, 125));

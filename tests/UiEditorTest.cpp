@@ -130,13 +130,17 @@ TEST (UiEditor, ChildrenSitWhereTheLayoutPutsThemAtThreeSizes)
         {
             EXPECT_EQ (child->getBounds(), expected.at (name)) << name;
             if (w == 1280 && fixedAt1280.count (name) > 0)
+            {
                 EXPECT_EQ (child->getBounds(), fixedAt1280.at (name)) << name;
+            }
         }
         for (auto& [name, area] : storedAreas (e))
         {
             EXPECT_EQ (area, expected.at (name)) << name;
             if (w == 1280 && fixedAt1280.count (name) > 0)
+            {
                 EXPECT_EQ (area, fixedAt1280.at (name)) << name;
+            }
         }
         EXPECT_EQ (e.routingBoxArea, e.filterRoutingBox.getBounds());
     }

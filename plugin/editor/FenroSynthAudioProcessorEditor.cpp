@@ -6,8 +6,8 @@
 
 namespace fenro
 {
-FenroSynthAudioProcessorEditor::FenroSynthAudioProcessorEditor (FenroSynthAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor), processorRef (processor)
+FenroSynthAudioProcessorEditor::FenroSynthAudioProcessorEditor (FenroSynthAudioProcessor& synthProcessor)
+    : juce::AudioProcessorEditor (synthProcessor), processorRef (synthProcessor)
 {
     setLookAndFeel (&editorLookAndFeel);
     logoImage = loadHeaderLogo();
