@@ -177,7 +177,7 @@ void PresetBrowserPanel::saveFromInputs()
                                           : juce::File();
     if (saved == juce::File())
     {
-        showSaveError ("Could not save \"" + name + "\": the preset file could not be written.");
+        showSaveError ("Could not save \"" + name + "\": the preset could not be written, or would not load again.");
         return;
     }
 
