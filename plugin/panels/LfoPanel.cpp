@@ -294,7 +294,13 @@ void LfoPanel::advanceAnimation (float dt)
     const auto next = displayPhase + std::clamp (step * 24.0f, 0.0f, 1.0f) * k;
     displayPhase = next - std::floor (next);
 
-    if (displayPhase != before)
+    // A new still picture (another shape or phase offset, other nodes) covers the whole display.
+    if (stillValues.update ({ (double) selectedLfo, (double) shapeIndex(), (double) plainValue (getPhaseParameterId(), 0.0f),
+                              customActive ? 1.0 : 0.0, (double) points.getRevision() }))
+    {
+        repaint (LfoNodeDisplay (displayBounds).getPaintedBounds().getIntersection (getLocalBounds()));
+    }
+    else if (displayPhase != before)
     {
         // Only the playhead moves: repaint the strips it leaves and enters (line and dot).
         const LfoNodeDisplay display (displayBounds);

@@ -3,6 +3,7 @@
 #include "LfoNodeDisplay.h"
 #include "LfoNodeList.h"
 #include "LfoPoint.h"
+#include "ShownValues.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -74,7 +75,11 @@ public:
     /** RESET: no nodes, built-in shape. */
     void resetDrawnShape();
 
-    /** One timer step of dt seconds: eases the playhead toward the LFO's phase the short way round. */
+    /** One timer step of dt seconds: eases the playhead toward the LFO's phase the short way round
+        and repaints the strips it leaves and enters. When what the still picture draws (the shown
+        LFO's shape and phase offset, or its drawn nodes) changed since the last step, whoever
+        changed it (its controls, host automation, a restored state or preset), the whole display
+        repaints instead. */
     void advanceAnimation (float dt);
 
     const LfoNodeList& getNodes() const noexcept { return points; }
@@ -123,6 +128,7 @@ private:
     LfoNodeLayer nodeLayer;
     CachedGlow curveGlow { 12 };
     LfoDisplayLayer stillLayer; // the playhead repaints 30 times a second over an unchanged curve
+    ShownValues stillValues;    // what the still picture drew, as the last step saw it
 
     int lfoNumber() const noexcept { return selectedLfo + 1; }
     juce::String parameterId (const char* suffix) const;
