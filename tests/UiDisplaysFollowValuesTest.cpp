@@ -2,20 +2,22 @@
 // control, a host automating the parameter from its own thread, a state restore, a program change or a
 // preset load, all with nothing sounding.
 //
-// One body runs every case: settle, paint the whole window (A), change the value, let the pending
-// messages through, run one timer tick, paint the whole window again (B). Every pixel that differs
-// between A and B by more than the tolerance must lie inside the area the window invalidated after A
-// (recorded on the editor's cached image, where every visible child's repaint arrives): a pixel outside
-// it is a stale picture on a real screen. Each case must also change some pixels, or it tests nothing.
+// The cases of a group run one after another on one window, painted whole after every step. Every
+// pixel that differs from the previous full paint by more than the tolerance must lie inside the area
+// the window invalidated since (recorded on the editor's cached image, where every visible child's
+// repaint arrives): a pixel outside it is a stale picture on a real screen. A case brings its display
+// up (a tab, a setting; checked as a step of its own when it invalidated anything), changes its value,
+// lets the pending messages through and runs one timer tick; its change must alter some pixels, or it
+// tests nothing.
 //
 // The timer's clock is pinned: every tick is 1/30 s. Pictures that move on every tick whatever the
 // values (the NOISE preview, eased playheads) invalidate what they draw in that tick, so they pass. The
-// capture button's idle halo repaints only on every second tick: between A and B its phase moves by
+// capture button's idle halo repaints only on every second tick: in one tick its phase moves by
 // 0.4 x 1/30 of a cycle, which changes its pixels by a few levels only, below the tolerance.
 //
-// Each case writes build/snapshots/UiDisplaysFollowValues_<group>_<case>.png: A | B | a map of the
-// change (green: changed and invalidated, red: changed but not invalidated, blue: invalidated only)
-// around the changed pixels; a failing case also writes the whole window before, after and the map.
+// Each case writes build/snapshots/UiDisplaysFollowValues_<group>_<case>.png: before | after | a map
+// of the change (green: changed and invalidated, red: changed but not invalidated, blue: invalidated
+// only) around the changed pixels; a failing step also writes the whole window as ..._whole.png.
 #include "EditorTestHelpers.h"
 #include "FenroKnob.h"
 #include "UiTestRig.h"
@@ -130,7 +132,12 @@ Change fromHost (const juce::String& id, float plainValue)
 /** Sets parameter `id` to `plainValue` on the message thread (to prepare a display). */
 Show setting (const juce::String& id, float plainValue)
 {
-    return [id, plainValue] (Window& w) { fenro::testing::setPlain (w.processor, id, plainValue); };
+    return [id, plainValue] (Window& w)
+    {
+        if (auto* parameter = w.processor.apvts.getParameter (id); parameter != nullptr && parameter->convertFrom0to1 (parameter->getValue()) == plainValue)
+            return;
+        fenro::testing::setPlain (w.processor, id, plainValue);
+    };
 }
 
 /** A vertical drag of `dy` px from the middle of a knob (negative: up, 240 px the whole range). */
@@ -174,12 +181,13 @@ std::vector<Case> bothWays (const std::string& value, int tab, Show show, Change
     return { { value + "_control", tab, show, std::move (control) }, { value + "_host", tab, show, fromHost (id, hostValue) } };
 }
 
-/** Clicks a panel's tab (the envelope or LFO shown), lets the click through, then runs `then`. */
+/** Clicks a panel's tab (the envelope or LFO shown) unless it is on, lets the click through, then
+    runs `then`. */
 Show clickingThen (Find<juce::Button> button, Show then = {})
 {
     return [button, then] (Window& w)
     {
-        if (auto* b = button (w))
+        if (auto* b = button (w); b != nullptr && ! b->getToggleState())
             b->triggerClick();
         Window::dispatchPending();
         if (then)
@@ -207,92 +215,121 @@ void restore (FenroSynthAudioProcessor& processor, const juce::MemoryBlock& blob
 
 //==============================================================================
 /** What differs between two paints and where, against the invalidated area. */
-struct Comparison
+class Comparison
 {
-    int changed = 0;                     ///< pixels beyond the tolerance
-    int uncovered = 0;                   ///< of those, outside the invalidated area
-    juce::Rectangle<int> changedBox;     ///< bounds of the changed pixels
-    juce::Rectangle<int> uncoveredBox;   ///< bounds of the uncovered ones
-    juce::Image map;                     ///< green covered, red uncovered, blue invalidated only, over a dimmed B
+public:
+    /** Compares two paints of the same size (ARGB) pixel by pixel. */
+    Comparison (const juce::Image& before, const juce::Image& after, const juce::RectangleList<int>& invalidated)
+        : width (before.getWidth()), height (before.getHeight()), states ((size_t) (width * height), none)
+    {
+        for (const auto& r : invalidated)
+            for (int y = juce::jmax (0, r.getY()); y < juce::jmin (height, r.getBottom()); ++y)
+                for (int x = juce::jmax (0, r.getX()); x < juce::jmin (width, r.getRight()); ++x)
+                    states[index (x, y)] = invalidatedOnly;
+
+        const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (after, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < height; ++y)
+        {
+            const auto* rowA = reinterpret_cast<const juce::PixelARGB*> (a.getLinePointer (y));
+            const auto* rowB = reinterpret_cast<const juce::PixelARGB*> (b.getLinePointer (y));
+            for (int x = 0; x < width; ++x)
+            {
+                if (! differs (rowA[x], rowB[x]))
+                    continue;
+
+                auto& state = states[index (x, y)];
+                state = state == invalidatedOnly ? covered : uncovered;
+                ++changed;
+                changedBox = addPixel (changedBox, x, y);
+                if (state == uncovered)
+                {
+                    ++uncoveredCount;
+                    uncoveredBox = addPixel (uncoveredBox, x, y);
+                }
+            }
+        }
+    }
+
+    int changed = 0;                   ///< pixels that differ beyond the tolerance
+    int uncoveredCount = 0;            ///< of those, the ones outside the invalidated area
+    juce::Rectangle<int> changedBox;   ///< bounds of the changed pixels
+    juce::Rectangle<int> uncoveredBox; ///< bounds of the uncovered ones
+
+    /** The map of `area` over a dimmed `after`: green changed and invalidated, red changed but not
+        invalidated, blue invalidated only. */
+    juce::Image map (const juce::Image& after, juce::Rectangle<int> area) const
+    {
+        juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        juce::Image::BitmapData m (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto state = states[index (area.getX() + x, area.getY() + y)];
+                auto colour = after.getPixelAt (area.getX() + x, area.getY() + y).withMultipliedBrightness (0.35f);
+                if (state == covered)
+                    colour = juce::Colours::limegreen;
+                else if (state == uncovered)
+                    colour = juce::Colours::red;
+                else if (state == invalidatedOnly)
+                    colour = colour.interpolatedWith (juce::Colours::royalblue, 0.35f);
+                m.setPixelColour (x, y, colour.withAlpha ((juce::uint8) 0xff));
+            }
+        return image;
+    }
+
+private:
+    enum State : juce::uint8 { none, invalidatedOnly, covered, uncovered };
+
+    int width, height;
+    std::vector<State> states;
+
+    size_t index (int x, int y) const noexcept { return (size_t) (y * width + x); }
+
+    static bool differs (juce::PixelARGB a, juce::PixelARGB b) noexcept
+    {
+        return std::abs ((int) a.getAlpha() - (int) b.getAlpha()) > tolerance || std::abs ((int) a.getRed() - (int) b.getRed()) > tolerance
+               || std::abs ((int) a.getGreen() - (int) b.getGreen()) > tolerance
+               || std::abs ((int) a.getBlue() - (int) b.getBlue()) > tolerance;
+    }
+
+    static juce::Rectangle<int> addPixel (juce::Rectangle<int> box, int x, int y) noexcept
+    {
+        return box.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : box.getUnion ({ x, y, 1, 1 });
+    }
 };
 
-int largestDifference (juce::Colour a, juce::Colour b)
-{
-    return juce::jmax (std::abs ((int) a.getAlpha() - (int) b.getAlpha()), std::abs ((int) a.getRed() - (int) b.getRed()),
-                       std::abs ((int) a.getGreen() - (int) b.getGreen()), std::abs ((int) a.getBlue() - (int) b.getBlue()));
-}
-
-Comparison compare (const juce::Image& before, const juce::Image& after, const juce::RectangleList<int>& invalidated)
-{
-    const auto w = before.getWidth(), h = before.getHeight();
-    std::vector<bool> covered ((size_t) (w * h), false);
-    for (const auto& r : invalidated)
-        for (int y = juce::jmax (0, r.getY()); y < juce::jmin (h, r.getBottom()); ++y)
-            for (int x = juce::jmax (0, r.getX()); x < juce::jmin (w, r.getRight()); ++x)
-                covered[(size_t) (y * w + x)] = true;
-
-    Comparison result;
-    result.map = juce::Image (juce::Image::ARGB, w, h, true);
-    const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData b (after, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData m (result.map, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const auto pa = a.getPixelColour (x, y);
-            const auto pb = b.getPixelColour (x, y);
-            const auto isCovered = covered[(size_t) (y * w + x)];
-            auto colour = pb.withMultipliedBrightness (0.35f);
-
-            if (largestDifference (pa, pb) > tolerance)
-            {
-                ++result.changed;
-                result.changedBox = result.changedBox.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
-                                                                 : result.changedBox.getUnion ({ x, y, 1, 1 });
-                if (isCovered)
-                {
-                    colour = juce::Colours::limegreen;
-                }
-                else
-                {
-                    ++result.uncovered;
-                    colour = juce::Colours::red;
-                    result.uncoveredBox = result.uncoveredBox.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
-                                                                         : result.uncoveredBox.getUnion ({ x, y, 1, 1 });
-                }
-            }
-            else if (isCovered)
-            {
-                colour = colour.interpolatedWith (juce::Colours::royalblue, 0.35f);
-            }
-            m.setPixelColour (x, y, colour.withAlpha ((juce::uint8) 0xff));
-        }
-    return result;
-}
-
-/** A, B and the map side by side, cut to `area`. */
-juce::Image sideBySide (const juce::Image& before, const juce::Image& after, const juce::Image& map, juce::Rectangle<int> area)
+/** Pictures of the same size side by side. */
+juce::Image sideBySide (std::initializer_list<juce::Image> pictures)
 {
     constexpr int gap = 6;
-    juce::Image strip (juce::Image::ARGB, area.getWidth() * 3 + gap * 2, area.getHeight(), true);
+    const auto& first = *pictures.begin();
+    const auto count = (int) pictures.size();
+    juce::Image strip (juce::Image::ARGB, first.getWidth() * count + gap * (count - 1), first.getHeight(), true);
     juce::Graphics g (strip);
     g.fillAll (juce::Colours::white);
     int x = 0;
-    for (const auto* image : { &before, &after, &map })
+    for (const auto& picture : pictures)
     {
-        g.drawImage (*image, x, 0, area.getWidth(), area.getHeight(), area.getX(), area.getY(), area.getWidth(),
-                     area.getHeight());
-        x += area.getWidth() + gap;
+        g.drawImageAt (picture, x, 0);
+        x += first.getWidth() + gap;
     }
     return strip;
 }
 
 //==============================================================================
+/** The cases of a group run one after another on one window, each checked against the full paint
+    before it: the window is painted whole after every step, and every pixel that differs from the
+    previous paint must lie in the area invalidated since. A step that brings a display up (a tab
+    click, a setting) is checked the same way, before the change that the case is about. */
 class UiDisplaysFollowValues : public ::testing::Test
 {
 protected:
+    UiDisplaysFollowValues() { window.invalidated.reset(); }
+
     Window window;
+    /** The last full paint; the invalidated area is recorded from there on. */
+    juce::Image shown = window.paintAll();
 
     /** Runs every case of `group` on this window, in order. */
     void runCases (const std::string& group, const std::vector<Case>& cases)
@@ -304,35 +341,48 @@ protected:
     void runCase (const std::string& group, const Case& c)
     {
         SCOPED_TRACE (group + " " + c.name);
+        const auto name = "UiDisplaysFollowValues_" + group + "_" + c.name;
+
         window.showTab (c.tab);
         if (c.show)
             c.show (window);
-        window.settle();
+        Window::dispatchPending();
+        if (! window.invalidated.getRegion().isEmpty())
+        {
+            window.settle();
+            paintAndCheck (name + "_show", false);
+        }
 
-        const auto before = window.paintAll();
-        window.invalidated.reset();
         c.change (window);
         Window::dispatchPending();
         window.tick();
-        const auto after = window.paintAll();
+        paintAndCheck (name, true);
+    }
 
-        const auto result = compare (before, after, window.invalidated.getRegion());
-        const auto name = "UiDisplaysFollowValues_" + group + "_" + c.name;
-        const auto bounds = before.getBounds();
-        const auto area = result.changed > 0 ? result.changedBox.expanded (12).getIntersection (bounds) : bounds;
-        fenro::testing::saveSnapshot (sideBySide (before, after, result.map, area), name);
+    /** Paints the whole window and checks it against the previous paint; a case's own step also
+        writes A | B | map around its changed pixels, and must change some. */
+    void paintAndCheck (const std::string& name, bool isChange)
+    {
+        const auto before = shown;
+        shown = window.paintAll();
+        const Comparison result (before, shown, window.invalidated.getRegion());
+        const auto invalidatedBounds = window.invalidated.getRegion().getBounds();
+        window.invalidated.reset();
 
-        EXPECT_GT (result.changed, 0) << "the change altered no pixel: this case tests nothing";
-        EXPECT_EQ (result.uncovered, 0) << result.uncovered << " of " << result.changed
-                                        << " changed pixels lie outside the invalidated area, within "
-                                        << result.uncoveredBox.toString() << " (invalidated: "
-                                        << window.invalidated.getRegion().getBounds().toString() << ")";
-        if (result.uncovered > 0)
+        const auto bounds = shown.getBounds();
+        if (isChange)
         {
-            fenro::testing::saveSnapshot (before, name + "_A");
-            fenro::testing::saveSnapshot (after, name + "_B");
-            fenro::testing::saveSnapshot (result.map, name + "_map");
+            const auto area = result.changed > 0 ? result.changedBox.expanded (12).getIntersection (bounds) : bounds;
+            fenro::testing::saveSnapshot (sideBySide ({ before.getClippedImage (area), shown.getClippedImage (area), result.map (shown, area) }), name);
+            EXPECT_GT (result.changed, 0) << "the change altered no pixel: this case tests nothing";
         }
+
+        EXPECT_EQ (result.uncoveredCount, 0) << result.uncoveredCount << " of " << result.changed
+                                             << " changed pixels lie outside the invalidated area, within "
+                                             << result.uncoveredBox.toString() << " (invalidated: "
+                                             << invalidatedBounds.toString() << ")";
+        if (result.uncoveredCount > 0)
+            fenro::testing::saveSnapshot (sideBySide ({ before, shown, result.map (shown, bounds) }), name + "_whole");
     }
 
     FenroSynthAudioProcessorEditor& editor() { return window.editor; }
@@ -678,7 +728,8 @@ TEST_F (UiDisplaysFollowValues, Header)
     for (auto& c : bothWays ("masterGain", oscTab, {}, dragKnob ([] (Window& w) { return w.editor.headerMasterKnob.get(); }, 50.0f),
                              "masterGain", -30.0f))
         cases.push_back (c);
-    cases.push_back ({ "presetNext_control", oscTab, {}, clickButton ([] (Window& w) { return &w.editor.nextPresetButton; }) });
+    // With no preset loaded yet "<" loads the last one of the list (the window opens naming the first).
+    cases.push_back ({ "presetPrevious_control", oscTab, {}, clickButton ([] (Window& w) { return &w.editor.prevPresetButton; }) });
     cases.push_back ({ "presetBrowser_control", oscTab, {}, [] (Window& w)
     {
         w.editor.openPresetBrowser();
@@ -693,8 +744,8 @@ TEST_F (UiDisplaysFollowValues, Header)
 }
 
 // Many values at once, with nothing sounding: a whole state restored by the host on every tab, a program
-// change from the host's program list.
-TEST_F (UiDisplaysFollowValues, WholeStateAndProgramChange)
+// change from the host's program list, a preset file's state.
+TEST_F (UiDisplaysFollowValues, WholeStatesProgramsAndPresets)
 {
     auto& processor = window.processor;
     juce::MemoryBlock initial;
@@ -723,5 +774,14 @@ TEST_F (UiDisplaysFollowValues, WholeStateAndProgramChange)
             restore (w.processor, (restored++ % 2) == 0 ? changed : initial);
         } });
     cases.push_back ({ "program_host", oscTab, {}, [] (Window& w) { w.processor.setCurrentProgram (7); } });
+
+    // A preset file's state taken as such (what a load through the window does before it names the
+    // preset and repaints the whole window).
+    cases.push_back ({ "presetFile_state", oscTab, {}, [] (Window& w)
+    {
+        const auto& presets = w.editor.presetManager->presets;
+        ASSERT_GT (presets.size(), 3u);
+        EXPECT_TRUE (w.editor.presetManager->loadPreset (presets[3].file));
+    } });
     runCases ("state", cases);
 }
