@@ -129,14 +129,14 @@ Change fromHost (const juce::String& id, float plainValue)
     };
 }
 
-/** Sets parameter `id` to `plainValue` on the message thread (to prepare a display). */
+/** Sets parameter `id` to `plainValue` on the message thread unless it holds it (to prepare a display). */
 Show setting (const juce::String& id, float plainValue)
 {
     return [id, plainValue] (Window& w)
     {
-        if (auto* parameter = w.processor.apvts.getParameter (id); parameter != nullptr && parameter->convertFrom0to1 (parameter->getValue()) == plainValue)
-            return;
-        fenro::testing::setPlain (w.processor, id, plainValue);
+        const auto* parameter = w.processor.apvts.getParameter (id);
+        if (parameter == nullptr || std::abs (parameter->getValue() - parameter->convertTo0to1 (plainValue)) > 1.0e-6f)
+            fenro::testing::setPlain (w.processor, id, plainValue);
     };
 }
 
@@ -621,19 +621,19 @@ TEST_F (UiDisplaysFollowValues, MatrixRows)
     editor().assignModulation ("ENV2", "oscAWtPos");
     editor().assignModulation ("MAC3", "lfo3Rate");
 
-    const auto row = [] (Window& w, int index) -> ModRouteRow&
+    const auto row = [] (Window& w, int index) -> ModRouteRow*
     {
         const auto& rows = w.editor.modMatrixPanel->getRows();
-        EXPECT_GT ((int) rows.size(), index);
-        return *rows[(size_t) index];
+        return index < (int) rows.size() ? rows[(size_t) index].get() : nullptr;
     };
 
     std::vector<Case> cases;
     cases.push_back ({ "rowDepth_control", matrixTab, {}, [row] (Window& w)
     {
-        auto& r = row (w, 0);
-        const auto bar = r.getBarArea().toFloat();
-        fenro::testing::drag (r, bar.getRelativePoint (0.2f, 0.5f), bar.getRelativePoint (0.15f, 0.5f));
+        auto* r = row (w, 0);
+        ASSERT_NE (r, nullptr);
+        const auto bar = r->getBarArea().toFloat();
+        fenro::testing::drag (*r, bar.getRelativePoint (0.2f, 0.5f), bar.getRelativePoint (0.15f, 0.5f));
     } });
     cases.push_back ({ "rowDepth_routeList", matrixTab, {}, [] (Window& w)
     {
@@ -655,8 +655,9 @@ TEST_F (UiDisplaysFollowValues, MatrixRows)
     cases.push_back ({ "rowRemoved_control", matrixTab, {}, [row] (Window& w)
     {
         // The press removes the route and rebuilds the rows, this one included: no release follows.
-        auto& r = row (w, 1);
-        fenro::testing::press (r, r.getRemoveArea().toFloat().getCentre());
+        auto* r = row (w, 1);
+        ASSERT_NE (r, nullptr);
+        fenro::testing::press (*r, r->getRemoveArea().toFloat().getCentre());
     } });
     runCases ("matrix", cases);
 }
