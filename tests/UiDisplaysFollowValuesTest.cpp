@@ -18,304 +18,23 @@
 // Each case writes build/snapshots/UiDisplaysFollowValues_<group>_<case>.png: before | after | a map
 // of the change (green: changed and invalidated, red: changed but not invalidated, blue: invalidated
 // only) around the changed pixels; a failing step also writes the whole window as ..._whole.png.
-#include "EditorTestHelpers.h"
-#include "FenroKnob.h"
-#include "UiTestRig.h"
+#include "DisplayCase.h"
+#include "OpenWindow.h"
+#include "PaintComparison.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 using namespace fenro;
+using namespace fenro::testing;
 
 namespace
 {
-/** Largest difference per channel that still counts as the same pixel. */
-constexpr int tolerance = 12;
-
-/** The window's tabs. */
-enum Tab { oscTab = 0, mixTab = 1, fxTab = 2, matrixTab = 3, globalTab = 4 };
-
-/** A processor with its open editor, its timer stopped and its clock pinned: the test ticks it. */
-class Window
-{
-public:
-    Window()
-    {
-        editor.stopTimer();
-        editor.setTimerClock ([this] { return now; });
-        settle();
-    }
-
-    fenro::testing::EditorRig rig;
-    FenroSynthAudioProcessor& processor = rig.processor;
-    FenroSynthAudioProcessorEditor& editor = *rig.editor;
-    fenro::testing::InvalidationRecorder invalidated { editor };
-
-    /** One timer step, 1/30 s after the previous one. */
-    void tick()
-    {
-        now += 1.0 / 30.0;
-        editor.timerCallback();
-    }
-
-    /** Lets the pending messages through (asynchronous clicks, combo box choices, parameter
-        attachments told from another thread). */
-    static void dispatchPending()
-    {
-        for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-        {
-        }
-    }
-
-    /** Messages, then a few ticks: every animation and every pending repaint has run. */
-    void settle()
-    {
-        dispatchPending();
-        for (int i = 0; i < 4; ++i)
-            tick();
-        dispatchPending();
-    }
-
-    /** Clicks the tab's button in the header, as a hand does. */
-    void showTab (int tab)
-    {
-        if (editor.currentTab == tab)
-            return;
-        editor.tabButtons[(size_t) tab].triggerClick();
-        dispatchPending();
-    }
-
-    /** The whole window as a full paint draws it now. */
-    juce::Image paintAll()
-    {
-        return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-    }
-
-private:
-    double now = 1000.0;
-};
-
-//==============================================================================
-/** Brings a display up, once its tab shows. */
-using Show = std::function<void (Window&)>;
-/** Changes a value. */
-using Change = std::function<void (Window&)>;
-/** Finds a control when a case runs (some panels rebuild their knobs). */
-template <typename T>
-using Find = std::function<T* (Window&)>;
-
-/** One change of one value. */
-struct Case
-{
-    std::string name;  ///< "<value>_<way>", unique in its group
-    int tab = oscTab;  ///< the tab that shows the display
-    Show show;         ///< may be empty
-    Change change;
-};
-
-/** Sets parameter `id` to `plainValue` from another thread, as a host's automation does. */
-Change fromHost (const juce::String& id, float plainValue)
-{
-    return [id, plainValue] (Window& w)
-    {
-        auto* parameter = w.processor.apvts.getParameter (id);
-        ASSERT_NE (parameter, nullptr) << id;
-        std::thread host ([parameter, plainValue] { parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue)); });
-        host.join();
-    };
-}
-
-/** Sets parameter `id` to `plainValue` on the message thread unless it holds it (to prepare a display). */
-Show setting (const juce::String& id, float plainValue)
-{
-    return [id, plainValue] (Window& w)
-    {
-        const auto* parameter = w.processor.apvts.getParameter (id);
-        if (parameter == nullptr || std::abs (parameter->getValue() - parameter->convertTo0to1 (plainValue)) > 1.0e-6f)
-            fenro::testing::setPlain (w.processor, id, plainValue);
-    };
-}
-
-/** A vertical drag of `dy` px from the middle of a knob (negative: up, 240 px the whole range). */
-Change dragKnob (Find<FenroKnob> knob, float dy)
-{
-    return [knob, dy] (Window& w)
-    {
-        auto* k = knob (w);
-        ASSERT_NE (k, nullptr);
-        const auto centre = k->getLocalBounds().getCentre().toFloat();
-        fenro::testing::drag (*k, centre, centre.translated (0.0f, dy));
-    };
-}
-
-/** Picks item `itemId` of a choice box, as its drop-down menu does. */
-Change pickItem (Find<juce::ComboBox> box, int itemId)
-{
-    return [box, itemId] (Window& w)
-    {
-        auto* b = box (w);
-        ASSERT_NE (b, nullptr);
-        b->setSelectedId (itemId);
-    };
-}
-
-/** Clicks a button. */
-Change clickButton (Find<juce::Button> button)
-{
-    return [button] (Window& w)
-    {
-        auto* b = button (w);
-        ASSERT_NE (b, nullptr);
-        b->triggerClick();
-    };
-}
-
-/** Both ways of changing one parameter: through its control and from the host. */
-std::vector<Case> bothWays (const std::string& value, int tab, Show show, Change control, const juce::String& id,
-                            float hostValue)
-{
-    return { { value + "_control", tab, show, std::move (control) }, { value + "_host", tab, show, fromHost (id, hostValue) } };
-}
-
-/** Clicks a panel's tab (the envelope or LFO shown) unless it is on, lets the click through, then
-    runs `then`. */
-Show clickingThen (Find<juce::Button> button, Show then = {})
-{
-    return [button, then] (Window& w)
-    {
-        if (auto* b = button (w); b != nullptr && ! b->getToggleState())
-            b->triggerClick();
-        Window::dispatchPending();
-        if (then)
-            then (w);
-    };
-}
-
-/** A state blob: this processor's state as `edit` changes it in a copy. */
-juce::MemoryBlock stateWith (FenroSynthAudioProcessor& processor, const std::function<void (FenroSynthAudioProcessor&)>& edit)
-{
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    FenroSynthAudioProcessor copy;
-    copy.setStateInformation (blob.getData(), (int) blob.getSize());
-    edit (copy);
-    copy.getStateInformation (blob);
-    return blob;
-}
-
-/** Restores `blob` as a host does, on the message thread. */
-void restore (FenroSynthAudioProcessor& processor, const juce::MemoryBlock& blob)
-{
-    processor.setStateInformation (blob.getData(), (int) blob.getSize());
-}
-
-//==============================================================================
-/** What differs between two paints and where, against the invalidated area. */
-class Comparison
-{
-public:
-    /** Compares two paints of the same size (ARGB) pixel by pixel. */
-    Comparison (const juce::Image& before, const juce::Image& after, const juce::RectangleList<int>& invalidated)
-        : width (before.getWidth()), height (before.getHeight()), states ((size_t) (width * height), none)
-    {
-        for (const auto& r : invalidated)
-            for (int y = juce::jmax (0, r.getY()); y < juce::jmin (height, r.getBottom()); ++y)
-                for (int x = juce::jmax (0, r.getX()); x < juce::jmin (width, r.getRight()); ++x)
-                    states[index (x, y)] = invalidatedOnly;
-
-        const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData b (after, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < height; ++y)
-        {
-            const auto* rowA = reinterpret_cast<const juce::PixelARGB*> (a.getLinePointer (y));
-            const auto* rowB = reinterpret_cast<const juce::PixelARGB*> (b.getLinePointer (y));
-            for (int x = 0; x < width; ++x)
-            {
-                if (! differs (rowA[x], rowB[x]))
-                    continue;
-
-                auto& state = states[index (x, y)];
-                state = state == invalidatedOnly ? covered : uncovered;
-                ++changed;
-                changedBox = addPixel (changedBox, x, y);
-                if (state == uncovered)
-                {
-                    ++uncoveredCount;
-                    uncoveredBox = addPixel (uncoveredBox, x, y);
-                }
-            }
-        }
-    }
-
-    int changed = 0;                   ///< pixels that differ beyond the tolerance
-    int uncoveredCount = 0;            ///< of those, the ones outside the invalidated area
-    juce::Rectangle<int> changedBox;   ///< bounds of the changed pixels
-    juce::Rectangle<int> uncoveredBox; ///< bounds of the uncovered ones
-
-    /** The map of `area` over a dimmed `after`: green changed and invalidated, red changed but not
-        invalidated, blue invalidated only. */
-    juce::Image map (const juce::Image& after, juce::Rectangle<int> area) const
-    {
-        juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-        juce::Image::BitmapData m (image, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < area.getHeight(); ++y)
-            for (int x = 0; x < area.getWidth(); ++x)
-            {
-                const auto state = states[index (area.getX() + x, area.getY() + y)];
-                auto colour = after.getPixelAt (area.getX() + x, area.getY() + y).withMultipliedBrightness (0.35f);
-                if (state == covered)
-                    colour = juce::Colours::limegreen;
-                else if (state == uncovered)
-                    colour = juce::Colours::red;
-                else if (state == invalidatedOnly)
-                    colour = colour.interpolatedWith (juce::Colours::royalblue, 0.35f);
-                m.setPixelColour (x, y, colour.withAlpha ((juce::uint8) 0xff));
-            }
-        return image;
-    }
-
-private:
-    enum State : juce::uint8 { none, invalidatedOnly, covered, uncovered };
-
-    int width, height;
-    std::vector<State> states;
-
-    size_t index (int x, int y) const noexcept { return (size_t) (y * width + x); }
-
-    static bool differs (juce::PixelARGB a, juce::PixelARGB b) noexcept
-    {
-        return std::abs ((int) a.getAlpha() - (int) b.getAlpha()) > tolerance || std::abs ((int) a.getRed() - (int) b.getRed()) > tolerance
-               || std::abs ((int) a.getGreen() - (int) b.getGreen()) > tolerance
-               || std::abs ((int) a.getBlue() - (int) b.getBlue()) > tolerance;
-    }
-
-    static juce::Rectangle<int> addPixel (juce::Rectangle<int> box, int x, int y) noexcept
-    {
-        return box.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : box.getUnion ({ x, y, 1, 1 });
-    }
-};
-
-/** Pictures of the same size side by side. */
-juce::Image sideBySide (std::initializer_list<juce::Image> pictures)
-{
-    constexpr int gap = 6;
-    const auto& first = *pictures.begin();
-    const auto count = (int) pictures.size();
-    juce::Image strip (juce::Image::ARGB, first.getWidth() * count + gap * (count - 1), first.getHeight(), true);
-    juce::Graphics g (strip);
-    g.fillAll (juce::Colours::white);
-    int x = 0;
-    for (const auto& picture : pictures)
-    {
-        g.drawImageAt (picture, x, 0);
-        x += first.getWidth() + gap;
-    }
-    return strip;
-}
+constexpr auto oscTab = OpenWindow::oscTab, mixTab = OpenWindow::mixTab, fxTab = OpenWindow::fxTab,
+               matrixTab = OpenWindow::matrixTab, globalTab = OpenWindow::globalTab;
 
 //==============================================================================
 /** The cases of a group run one after another on one window, each checked against the full paint
@@ -327,18 +46,18 @@ class UiDisplaysFollowValues : public ::testing::Test
 protected:
     UiDisplaysFollowValues() { window.invalidated.reset(); }
 
-    Window window;
+    OpenWindow window;
     /** The last full paint; the invalidated area is recorded from there on. */
     juce::Image shown = window.paintAll();
 
     /** Runs every case of `group` on this window, in order. */
-    void runCases (const std::string& group, const std::vector<Case>& cases)
+    void runCases (const std::string& group, const std::vector<DisplayCase>& cases)
     {
         for (const auto& c : cases)
             runCase (group, c);
     }
 
-    void runCase (const std::string& group, const Case& c)
+    void runCase (const std::string& group, const DisplayCase& c)
     {
         SCOPED_TRACE (group + " " + c.name);
         const auto name = "UiDisplaysFollowValues_" + group + "_" + c.name;
@@ -346,7 +65,7 @@ protected:
         window.showTab (c.tab);
         if (c.show)
             c.show (window);
-        Window::dispatchPending();
+        OpenWindow::dispatchPending();
         if (! window.invalidated.getRegion().isEmpty())
         {
             window.settle();
@@ -354,7 +73,7 @@ protected:
         }
 
         c.change (window);
-        Window::dispatchPending();
+        OpenWindow::dispatchPending();
         window.tick();
         paintAndCheck (name, true);
     }
@@ -365,7 +84,7 @@ protected:
     {
         const auto before = shown;
         shown = window.paintAll();
-        const Comparison result (before, shown, window.invalidated.getRegion());
+        const PaintComparison result (before, shown, window.invalidated.getRegion());
         const auto invalidatedBounds = window.invalidated.getRegion().getBounds();
         window.invalidated.reset();
 
@@ -373,16 +92,16 @@ protected:
         if (isChange)
         {
             const auto area = result.changed > 0 ? result.changedBox.expanded (12).getIntersection (bounds) : bounds;
-            fenro::testing::saveSnapshot (sideBySide ({ before.getClippedImage (area), shown.getClippedImage (area), result.map (shown, area) }), name);
+            saveSnapshot (sideBySide ({ before.getClippedImage (area), shown.getClippedImage (area), result.map (shown, area) }), name);
             EXPECT_GT (result.changed, 0) << "the change altered no pixel: this case tests nothing";
         }
 
-        EXPECT_EQ (result.uncoveredCount, 0) << result.uncoveredCount << " of " << result.changed
-                                             << " changed pixels lie outside the invalidated area, within "
-                                             << result.uncoveredBox.toString() << " (invalidated: "
-                                             << invalidatedBounds.toString() << ")";
-        if (result.uncoveredCount > 0)
-            fenro::testing::saveSnapshot (sideBySide ({ before, shown, result.map (shown, bounds) }), name + "_whole");
+        EXPECT_EQ (result.uncovered, 0) << result.uncovered << " of " << result.changed
+                                        << " changed pixels lie outside the invalidated area, within "
+                                        << result.uncoveredBox.toString() << " (invalidated: "
+                                        << invalidatedBounds.toString() << ")";
+        if (result.uncovered > 0)
+            saveSnapshot (sideBySide ({ before, shown, result.map (shown, bounds) }), name + "_whole");
     }
 
     FenroSynthAudioProcessorEditor& editor() { return window.editor; }
@@ -391,62 +110,50 @@ protected:
 //==============================================================================
 // Finders and controls of the panels.
 
-/** The knob captioned `label` among the knobs that `knobs` lists. */
-Find<FenroKnob> knobLabelled (std::function<std::vector<FenroKnob*> (Window&)> knobs, const char* label)
-{
-    return [knobs, label] (Window& w) -> FenroKnob*
-    {
-        for (auto* knob : knobs (w))
-            if (knob->getLabel() == label)
-                return knob;
-        return nullptr;
-    };
-}
-
 Find<FenroKnob> oscKnob (int osc, const char* label)
 {
-    return knobLabelled ([osc] (Window& w) { return w.editor.oscPanels[(size_t) osc]->getKnobs(); }, label);
+    return knobLabelled ([osc] (OpenWindow& w) { return w.editor.oscPanels[(size_t) osc]->getKnobs(); }, label);
 }
 
 Find<FenroKnob> filterKnob (int filter, const char* label)
 {
-    return knobLabelled ([filter] (Window& w) { return w.editor.filterPanels[(size_t) filter]->getKnobs(); }, label);
+    return knobLabelled ([filter] (OpenWindow& w) { return w.editor.filterPanels[(size_t) filter]->getKnobs(); }, label);
 }
 
 Find<FenroKnob> envelopeKnob (int slot)
 {
-    return [slot] (Window& w) { return w.editor.envelopePanel->getKnob (slot); };
+    return [slot] (OpenWindow& w) { return w.editor.envelopePanel->getKnob (slot); };
 }
 
 Find<juce::Button> envelopeTab (int index)
 {
-    return [index] (Window& w) { return &w.editor.envelopePanel->getTab (index); };
+    return [index] (OpenWindow& w) { return &w.editor.envelopePanel->getTab (index); };
 }
 
 Find<juce::Button> lfoTab (int index)
 {
-    return [index] (Window& w) { return &w.editor.lfoPanel->getTab (index); };
+    return [index] (OpenWindow& w) { return &w.editor.lfoPanel->getTab (index); };
 }
 
 Find<FenroKnob> rackKnob (int module, int knob)
 {
-    return [module, knob] (Window& w) { return w.editor.fxRackPanel->getModule (module).knobs[(size_t) knob].get(); };
+    return [module, knob] (OpenWindow& w) { return w.editor.fxRackPanel->getModule (module).knobs[(size_t) knob].get(); };
 }
 
 Find<juce::Button> rackOnButton (int module)
 {
-    return [module] (Window& w) { return w.editor.fxRackPanel->getModule (module).onButton.get(); };
+    return [module] (OpenWindow& w) { return w.editor.fxRackPanel->getModule (module).onButton.get(); };
 }
 
 /** A press and short drag on the mixer's fader of `channel`, from `fromY` to `toY` (0 top .. 1 bottom of its column). */
 Change dragFader (int channel, float fromY, float toY)
 {
-    return [channel, fromY, toY] (Window& w)
+    return [channel, fromY, toY] (OpenWindow& w)
     {
         auto& mixer = *w.editor.mixerPanel;
         const auto column = mixer.getChannels()[(size_t) channel].bounds.toFloat();
         const auto at = [&column] (float y) { return juce::Point<float> (column.getCentreX(), column.getY() + column.getHeight() * y); };
-        fenro::testing::drag (mixer, at (fromY), at (toY));
+        drag (mixer, at (fromY), at (toY));
     };
 }
 } // namespace
@@ -456,19 +163,19 @@ Change dragFader (int channel, float fromY, float toY)
 // their knobs and boxes.
 TEST_F (UiDisplaysFollowValues, OscillatorScopes)
 {
-    std::vector<Case> cases;
-    const auto add = [&cases] (std::vector<Case> more) { cases.insert (cases.end(), more.begin(), more.end()); };
+    std::vector<DisplayCase> cases;
+    const auto add = [&cases] (std::vector<DisplayCase> more) { cases.insert (cases.end(), more.begin(), more.end()); };
     const char* names[] = { "A", "B", "C" };
     for (int osc = 0; osc < 3; ++osc)
     {
         const std::string n = names[osc];
         const juce::String prefix = juce::String ("osc") + names[osc];
         add (bothWays ("osc" + n + "Wavetable", oscTab, {},
-                       pickItem ([osc] (Window& w) { return &w.editor.oscPanels[(size_t) osc]->getWavetableBox(); }, 5 + osc),
+                       pickItem ([osc] (OpenWindow& w) { return &w.editor.oscPanels[(size_t) osc]->getWavetableBox(); }, 5 + osc),
                        prefix + "Wavetable", (float) (12 + osc)));
         add (bothWays ("osc" + n + "WtPos", oscTab, {}, dragKnob (oscKnob (osc, "WT"), -90.0f), prefix + "WtPos", 0.8f));
     }
-    add (bothWays ("oscBWarpMode", oscTab, {}, pickItem ([] (Window& w) { return &w.editor.oscPanels[1]->getWarpModeBox(); }, 3),
+    add (bothWays ("oscBWarpMode", oscTab, {}, pickItem ([] (OpenWindow& w) { return &w.editor.oscPanels[1]->getWarpModeBox(); }, 3),
                    "oscBWarpMode", 5.0f));
     add (bothWays ("oscBWarpAmt", oscTab, {}, dragKnob (oscKnob (1, "WARP"), -60.0f), "oscBWarpAmt", 0.9f));
     add (bothWays ("oscAFmAmt", oscTab, {}, dragKnob (oscKnob (0, "FM"), -60.0f), "oscAFmAmt", 0.7f));
@@ -481,10 +188,10 @@ TEST_F (UiDisplaysFollowValues, OscillatorScopes)
 // SUB and NOISE: their previews draw a fixed sine and a moving noise; their level is drawn by the knob.
 TEST_F (UiDisplaysFollowValues, SubAndNoisePreviews)
 {
-    std::vector<Case> cases;
+    std::vector<DisplayCase> cases;
     for (auto [panel, id] : { std::pair { 0, "subOscLevel" }, std::pair { 1, "noiseLevel" } })
     {
-        const Find<FenroKnob> knob = [panel = panel] (Window& w)
+        const Find<FenroKnob> knob = [panel = panel] (OpenWindow& w)
         { return (panel == 0 ? w.editor.subPanel : w.editor.noisePanel)->getLevelKnob(); };
         for (auto& c : bothWays (id, oscTab, {}, dragKnob (knob, -80.0f), id, 0.75f))
             cases.push_back (c);
@@ -495,7 +202,7 @@ TEST_F (UiDisplaysFollowValues, SubAndNoisePreviews)
 // The mixer's five faders, on the OSC tab and grown on the MIX tab.
 TEST_F (UiDisplaysFollowValues, Mixer)
 {
-    std::vector<Case> cases;
+    std::vector<DisplayCase> cases;
     const char* ids[] = { "oscALevel", "oscBLevel", "oscCLevel", "subOscLevel", "noiseLevel" };
     for (int channel = 0; channel < 5; ++channel)
         for (auto& c : bothWays (ids[channel], oscTab, {}, dragFader (channel, 0.6f, 0.3f), ids[channel], 0.15f))
@@ -509,11 +216,11 @@ TEST_F (UiDisplaysFollowValues, Mixer)
 // recolours the frame and empties the curve; mix and key tracking are drawn by their knobs.
 TEST_F (UiDisplaysFollowValues, FilterCurves)
 {
-    std::vector<Case> cases;
-    const auto add = [&cases] (std::vector<Case> more) { cases.insert (cases.end(), more.begin(), more.end()); };
+    std::vector<DisplayCase> cases;
+    const auto add = [&cases] (std::vector<DisplayCase> more) { cases.insert (cases.end(), more.begin(), more.end()); };
     const auto box = [] (int filter, bool slope) -> Find<juce::ComboBox>
     {
-        return [filter, slope] (Window& w)
+        return [filter, slope] (OpenWindow& w)
         {
             auto& panel = *w.editor.filterPanels[(size_t) filter];
             return slope ? &panel.getSlopeBox() : &panel.getModeBox();
@@ -527,13 +234,13 @@ TEST_F (UiDisplaysFollowValues, FilterCurves)
     add (bothWays ("filter1Mix", oscTab, {}, dragKnob (filterKnob (0, "MIX"), 80.0f), "filter1Mix", 0.9f));
     add (bothWays ("filter1Keytrack", oscTab, {}, dragKnob (filterKnob (0, "KEY"), -80.0f), "filter1Keytrack", 0.1f));
 
-    const Find<juce::Button> filter2On = [] (Window& w) { return w.editor.filterPanels[1]->getEnableButton(); };
+    const Find<juce::Button> filter2On = [] (OpenWindow& w) { return w.editor.filterPanels[1]->getEnableButton(); };
     add (bothWays ("filter2Enabled", oscTab, {}, clickButton (filter2On), "filter2Enabled", 0.0f));
     const auto filter2Shown = setting ("filter2Enabled", 1.0f);
     add (bothWays ("filter2Cutoff", oscTab, filter2Shown, dragKnob (filterKnob (1, "CUT"), -60.0f), "filter2Cutoff", 8000.0f));
     add (bothWays ("filter2Mode", oscTab, filter2Shown, pickItem (box (1, false), 4), "filter2Mode", 2.0f));
     add (bothWays ("filter2Drive", oscTab, filter2Shown, dragKnob (filterKnob (1, "DRV"), -100.0f), "filter2Drive", 0.2f));
-    add (bothWays ("filterRouting", oscTab, {}, pickItem ([] (Window& w) { return &w.editor.filterRoutingBox; }, 2),
+    add (bothWays ("filterRouting", oscTab, {}, pickItem ([] (OpenWindow& w) { return &w.editor.filterRoutingBox; }, 2),
                    "filterRouting", 0.0f));
     runCases ("filter", cases);
 }
@@ -542,8 +249,8 @@ TEST_F (UiDisplaysFollowValues, FilterCurves)
 // first tab and on another.
 TEST_F (UiDisplaysFollowValues, EnvelopeDisplay)
 {
-    std::vector<Case> cases;
-    const auto add = [&cases] (std::vector<Case> more) { cases.insert (cases.end(), more.begin(), more.end()); };
+    std::vector<DisplayCase> cases;
+    const auto add = [&cases] (std::vector<DisplayCase> more) { cases.insert (cases.end(), more.begin(), more.end()); };
     const auto env1 = clickingThen (envelopeTab (0));
     add (bothWays ("env1Decay", oscTab, env1, dragKnob (envelopeKnob (1), -120.0f), "envDecay", 0.02f));
     add (bothWays ("env1Attack", oscTab, env1, dragKnob (envelopeKnob (0), -80.0f), "envAttack", 0.002f));
@@ -555,11 +262,11 @@ TEST_F (UiDisplaysFollowValues, EnvelopeDisplay)
     add (bothWays ("env3Sustain", oscTab, env3, dragKnob (envelopeKnob (2), 60.0f), "env3Sustain", 0.2f));
 
     // The display's own control: dragging the decay/sustain node.
-    cases.push_back ({ "env3DecaySustainNode_control", oscTab, env3, [] (Window& w)
+    cases.push_back ({ "env3DecaySustainNode_control", oscTab, env3, [] (OpenWindow& w)
     {
         auto& panel = *w.editor.envelopePanel;
         const auto node = panel.computeNodes()[2];
-        fenro::testing::drag (panel, node, node.translated (-25.0f, 20.0f));
+        drag (panel, node, node.translated (-25.0f, 20.0f));
     } });
 
     // Switching the envelope shown is a value of the display too.
@@ -571,12 +278,12 @@ TEST_F (UiDisplaysFollowValues, EnvelopeDisplay)
 // sync are drawn by their knob and box. LFO 2 at its lowest rate, as a window with no note held.
 TEST_F (UiDisplaysFollowValues, LfoDisplay)
 {
-    std::vector<Case> cases;
-    const auto add = [&cases] (std::vector<Case> more) { cases.insert (cases.end(), more.begin(), more.end()); };
-    const Find<juce::ComboBox> shapeBox = [] (Window& w) { return &w.editor.lfoPanel->getShapeBox(); };
-    const Find<juce::ComboBox> syncBox = [] (Window& w) { return &w.editor.lfoPanel->getSyncBox(); };
-    const Find<FenroKnob> phaseKnob = [] (Window& w) { return w.editor.lfoPanel->getPhaseKnob(); };
-    const Find<FenroKnob> rateKnob = [] (Window& w) { return w.editor.lfoPanel->getRateKnob(); };
+    std::vector<DisplayCase> cases;
+    const auto add = [&cases] (std::vector<DisplayCase> more) { cases.insert (cases.end(), more.begin(), more.end()); };
+    const Find<juce::ComboBox> shapeBox = [] (OpenWindow& w) { return &w.editor.lfoPanel->getShapeBox(); };
+    const Find<juce::ComboBox> syncBox = [] (OpenWindow& w) { return &w.editor.lfoPanel->getSyncBox(); };
+    const Find<FenroKnob> phaseKnob = [] (OpenWindow& w) { return w.editor.lfoPanel->getPhaseKnob(); };
+    const Find<FenroKnob> rateKnob = [] (OpenWindow& w) { return w.editor.lfoPanel->getRateKnob(); };
 
     const auto lfo2 = clickingThen (lfoTab (1), setting ("lfo2Rate", 0.01f));
     add (bothWays ("lfo2Phase", oscTab, lfo2, dragKnob (phaseKnob, -60.0f), "lfo2Phase", 0.6f));
@@ -586,7 +293,7 @@ TEST_F (UiDisplaysFollowValues, LfoDisplay)
 
     // The phase turned while the playhead moves (the LFO's published phase, as the audio thread
     // writes it): the strips around the playhead alone would leave a torn curve.
-    cases.push_back ({ "lfo2Phase_host_playheadMoving", oscTab, lfo2, [] (Window& w)
+    cases.push_back ({ "lfo2Phase_host_playheadMoving", oscTab, lfo2, [] (OpenWindow& w)
     {
         auto* phase = w.processor.apvts.getParameter ("lfo2Phase");
         std::thread host ([&w, phase]
@@ -602,13 +309,13 @@ TEST_F (UiDisplaysFollowValues, LfoDisplay)
     add (bothWays ("lfo5Phase", oscTab, lfo5, dragKnob (phaseKnob, -40.0f), "lfo5Phase", 0.75f));
 
     // The display's own control, last: the first click turns the shape into drawn nodes, RESET back.
-    cases.push_back ({ "lfo5DrawnNodes_control", oscTab, lfo5, [] (Window& w)
+    cases.push_back ({ "lfo5DrawnNodes_control", oscTab, lfo5, [] (OpenWindow& w)
     {
         auto& panel = *w.editor.lfoPanel;
         const auto at = panel.getDisplayBounds().toFloat().getRelativePoint (0.3f, 0.3f);
-        fenro::testing::drag (panel, at, at.translated (10.0f, 12.0f));
+        drag (panel, at, at.translated (10.0f, 12.0f));
     } });
-    cases.push_back ({ "lfo5Reset_control", oscTab, lfo5, clickButton ([] (Window& w) { return &w.editor.lfoPanel->getResetButton(); }) });
+    cases.push_back ({ "lfo5Reset_control", oscTab, lfo5, clickButton ([] (OpenWindow& w) { return &w.editor.lfoPanel->getResetButton(); }) });
     cases.push_back ({ "lfoTab_control", oscTab, lfo5, clickButton (lfoTab (7)) });
     runCases ("lfo", cases);
 }
@@ -621,26 +328,26 @@ TEST_F (UiDisplaysFollowValues, MatrixRows)
     editor().assignModulation ("ENV2", "oscAWtPos");
     editor().assignModulation ("MAC3", "lfo3Rate");
 
-    const auto row = [] (Window& w, int index) -> ModRouteRow*
+    const auto row = [] (OpenWindow& w, int index) -> ModRouteRow*
     {
         const auto& rows = w.editor.modMatrixPanel->getRows();
         return index < (int) rows.size() ? rows[(size_t) index].get() : nullptr;
     };
 
-    std::vector<Case> cases;
-    cases.push_back ({ "rowDepth_control", matrixTab, {}, [row] (Window& w)
+    std::vector<DisplayCase> cases;
+    cases.push_back ({ "rowDepth_control", matrixTab, {}, [row] (OpenWindow& w)
     {
         auto* r = row (w, 0);
         ASSERT_NE (r, nullptr);
         const auto bar = r->getBarArea().toFloat();
-        fenro::testing::drag (*r, bar.getRelativePoint (0.2f, 0.5f), bar.getRelativePoint (0.15f, 0.5f));
+        drag (*r, bar.getRelativePoint (0.2f, 0.5f), bar.getRelativePoint (0.15f, 0.5f));
     } });
-    cases.push_back ({ "rowDepth_routeList", matrixTab, {}, [] (Window& w)
+    cases.push_back ({ "rowDepth_routeList", matrixTab, {}, [] (OpenWindow& w)
     {
         w.processor.modRoutes[1].depth = 0.95f;
         publishModRoutes (w.processor.compiledModRoutes, w.processor.modRoutes);
     } });
-    cases.push_back ({ "rowEnabled_state", matrixTab, {}, [] (Window& w)
+    cases.push_back ({ "rowEnabled_state", matrixTab, {}, [] (OpenWindow& w)
     {
         restore (w.processor, stateWith (w.processor, [] (FenroSynthAudioProcessor& p)
         {
@@ -648,16 +355,16 @@ TEST_F (UiDisplaysFollowValues, MatrixRows)
             p.modRoutes[0].depth = 0.4f;
         }));
     } });
-    cases.push_back ({ "rowAdded_state", matrixTab, {}, [] (Window& w)
+    cases.push_back ({ "rowAdded_state", matrixTab, {}, [] (OpenWindow& w)
     {
         restore (w.processor, stateWith (w.processor, [] (FenroSynthAudioProcessor& p) { p.modRoutes.addOrUpdate ("LFO7", "F2_CUTOFF", -0.5f); }));
     } });
-    cases.push_back ({ "rowRemoved_control", matrixTab, {}, [row] (Window& w)
+    cases.push_back ({ "rowRemoved_control", matrixTab, {}, [row] (OpenWindow& w)
     {
         // The press removes the route and rebuilds the rows, this one included: no release follows.
         auto* r = row (w, 1);
         ASSERT_NE (r, nullptr);
-        fenro::testing::press (*r, r->getRemoveArea().toFloat().getCentre());
+        press (*r, r->getRemoveArea().toFloat().getCentre());
     } });
     runCases ("matrix", cases);
 }
@@ -666,16 +373,16 @@ TEST_F (UiDisplaysFollowValues, MatrixRows)
 // its amounts and mode are drawn by its knobs and box.
 TEST_F (UiDisplaysFollowValues, EffectRack)
 {
-    std::vector<Case> cases;
-    const auto add = [&cases] (std::vector<Case> more) { cases.insert (cases.end(), more.begin(), more.end()); };
+    std::vector<DisplayCase> cases;
+    const auto add = [&cases] (std::vector<DisplayCase> more) { cases.insert (cases.end(), more.begin(), more.end()); };
     const char* onIds[] = { "rackEqOn", "rackCompOn", "rackDistOn", "rackSatOn", "rackChorOn", "rackDelayOn", "rackRevOn" };
     for (int m = 0; m < 7; ++m)
         add (bothWays (onIds[m], fxTab, {}, clickButton (rackOnButton (m)), onIds[m], 0.0f));
     add (bothWays ("rackDistMode", fxTab, {},
-                   pickItem ([] (Window& w) { return w.editor.fxRackPanel->getModule (2).modeBox.get(); }, 3), "rackDistMode", 1.0f));
+                   pickItem ([] (OpenWindow& w) { return w.editor.fxRackPanel->getModule (2).modeBox.get(); }, 3), "rackDistMode", 1.0f));
     add (bothWays ("rackDelayTime", fxTab, {}, dragKnob (rackKnob (5, 0), -60.0f), "rackDelayTime", 40.0f));
     add (bothWays ("rackRevMix", fxTab, {}, dragKnob (rackKnob (6, 3), -60.0f), "rackRevMix", 0.05f));
-    cases.push_back ({ "order_control", fxTab, {}, clickButton ([] (Window& w) { return w.editor.fxRackPanel->getModule (0).downButton.get(); }) });
+    cases.push_back ({ "order_control", fxTab, {}, clickButton ([] (OpenWindow& w) { return w.editor.fxRackPanel->getModule (0).downButton.get(); }) });
     runCases ("rack", cases);
 }
 
@@ -683,34 +390,34 @@ TEST_F (UiDisplaysFollowValues, EffectRack)
 // master knobs.
 TEST_F (UiDisplaysFollowValues, VoicingAndArpeggiator)
 {
-    std::vector<Case> cases;
-    const auto add = [&cases] (std::vector<Case> more) { cases.insert (cases.end(), more.begin(), more.end()); };
-    const auto panel = [] (Window& w) -> VoicingArpPanel& { return *w.editor.voicingArpPanel; };
+    std::vector<DisplayCase> cases;
+    const auto add = [&cases] (std::vector<DisplayCase> more) { cases.insert (cases.end(), more.begin(), more.end()); };
+    const auto panel = [] (OpenWindow& w) -> VoicingArpPanel& { return *w.editor.voicingArpPanel; };
 
-    add (bothWays ("arpOn", globalTab, {}, clickButton ([panel] (Window& w) { return &panel (w).getArpToggle(); }), "arpOn", 0.0f));
-    add (bothWays ("arpHold", globalTab, {}, clickButton ([panel] (Window& w) { return &panel (w).getHoldToggle(); }), "arpHold", 0.0f));
-    add (bothWays ("voiceMono", globalTab, {}, clickButton ([panel] (Window& w) { return &panel (w).getMonoToggle(); }), "voiceMono", 0.0f));
-    add (bothWays ("voiceLegato", globalTab, {}, clickButton ([panel] (Window& w) { return &panel (w).getLegatoToggle(); }), "voiceLegato", 0.0f));
-    add (bothWays ("arpMode", globalTab, {}, pickItem ([panel] (Window& w) { return &panel (w).getModeBox(); }, 3), "arpMode", 4.0f));
-    add (bothWays ("arpRate", globalTab, {}, pickItem ([panel] (Window& w) { return &panel (w).getRateBox(); }, 1), "arpRate", 5.0f));
-    add (bothWays ("arpOctaves", globalTab, {}, dragKnob ([panel] (Window& w) { return panel (w).getOctavesKnob(); }, -240.0f), "arpOctaves", 2.0f));
-    add (bothWays ("arpGate", globalTab, {}, dragKnob ([panel] (Window& w) { return panel (w).getGateKnob(); }, -60.0f), "arpGate", 0.1f));
-    add (bothWays ("unisonCount", globalTab, {}, dragKnob ([panel] (Window& w) { return panel (w).getVoicesKnob(); }, -60.0f), "unisonCount", 16.0f));
-    add (bothWays ("unisonDetune", globalTab, {}, dragKnob ([panel] (Window& w) { return panel (w).getDetuneKnob(); }, -60.0f), "unisonDetune", 90.0f));
-    add (bothWays ("unisonWidth", globalTab, {}, dragKnob ([panel] (Window& w) { return panel (w).getWidthKnob(); }, 60.0f), "unisonWidth", 1.0f));
-    add (bothWays ("voicePortamento", globalTab, {}, dragKnob ([panel] (Window& w) { return panel (w).getGlideKnob(); }, -60.0f), "voicePortamento", 1.5f));
-    add (bothWays ("globalTranspose_knob", globalTab, {}, dragKnob ([] (Window& w) { return w.editor.transposeKnob.get(); }, -30.0f), "globalTranspose", -7.0f));
-    add (bothWays ("masterGain_globalKnob", globalTab, {}, dragKnob ([] (Window& w) { return w.editor.globalMasterKnob.get(); }, 40.0f), "masterGain", 6.0f));
+    add (bothWays ("arpOn", globalTab, {}, clickButton ([panel] (OpenWindow& w) { return &panel (w).getArpToggle(); }), "arpOn", 0.0f));
+    add (bothWays ("arpHold", globalTab, {}, clickButton ([panel] (OpenWindow& w) { return &panel (w).getHoldToggle(); }), "arpHold", 0.0f));
+    add (bothWays ("voiceMono", globalTab, {}, clickButton ([panel] (OpenWindow& w) { return &panel (w).getMonoToggle(); }), "voiceMono", 0.0f));
+    add (bothWays ("voiceLegato", globalTab, {}, clickButton ([panel] (OpenWindow& w) { return &panel (w).getLegatoToggle(); }), "voiceLegato", 0.0f));
+    add (bothWays ("arpMode", globalTab, {}, pickItem ([panel] (OpenWindow& w) { return &panel (w).getModeBox(); }, 3), "arpMode", 4.0f));
+    add (bothWays ("arpRate", globalTab, {}, pickItem ([panel] (OpenWindow& w) { return &panel (w).getRateBox(); }, 1), "arpRate", 5.0f));
+    add (bothWays ("arpOctaves", globalTab, {}, dragKnob ([panel] (OpenWindow& w) { return panel (w).getOctavesKnob(); }, -240.0f), "arpOctaves", 2.0f));
+    add (bothWays ("arpGate", globalTab, {}, dragKnob ([panel] (OpenWindow& w) { return panel (w).getGateKnob(); }, -60.0f), "arpGate", 0.1f));
+    add (bothWays ("unisonCount", globalTab, {}, dragKnob ([panel] (OpenWindow& w) { return panel (w).getVoicesKnob(); }, -60.0f), "unisonCount", 16.0f));
+    add (bothWays ("unisonDetune", globalTab, {}, dragKnob ([panel] (OpenWindow& w) { return panel (w).getDetuneKnob(); }, -60.0f), "unisonDetune", 90.0f));
+    add (bothWays ("unisonWidth", globalTab, {}, dragKnob ([panel] (OpenWindow& w) { return panel (w).getWidthKnob(); }, 60.0f), "unisonWidth", 1.0f));
+    add (bothWays ("voicePortamento", globalTab, {}, dragKnob ([panel] (OpenWindow& w) { return panel (w).getGlideKnob(); }, -60.0f), "voicePortamento", 1.5f));
+    add (bothWays ("globalTranspose_knob", globalTab, {}, dragKnob ([] (OpenWindow& w) { return w.editor.transposeKnob.get(); }, -30.0f), "globalTranspose", -7.0f));
+    add (bothWays ("masterGain_globalKnob", globalTab, {}, dragKnob ([] (OpenWindow& w) { return w.editor.globalMasterKnob.get(); }, 40.0f), "masterGain", 6.0f));
     runCases ("global", cases);
 }
 
 // The keyboard strip's transpose read-out, on the OSC tab and on another.
 TEST_F (UiDisplaysFollowValues, KeyboardReadout)
 {
-    const auto keyboard = [] (Window& w) -> KeyboardPanel& { return *w.editor.keyboardPanel; };
-    std::vector<Case> cases {
-        { "octaveUp_control", oscTab, {}, clickButton ([keyboard] (Window& w) { return &keyboard (w).getOctaveUpButton(); }) },
-        { "semitoneDown_control", oscTab, {}, clickButton ([keyboard] (Window& w) { return &keyboard (w).getSemitoneDownButton(); }) },
+    const auto keyboard = [] (OpenWindow& w) -> KeyboardPanel& { return *w.editor.keyboardPanel; };
+    std::vector<DisplayCase> cases {
+        { "octaveUp_control", oscTab, {}, clickButton ([keyboard] (OpenWindow& w) { return &keyboard (w).getOctaveUpButton(); }) },
+        { "semitoneDown_control", oscTab, {}, clickButton ([keyboard] (OpenWindow& w) { return &keyboard (w).getSemitoneDownButton(); }) },
         { "globalTranspose_host", oscTab, {}, fromHost ("globalTranspose", -20.0f) },
         { "globalTranspose_host_fxTab", fxTab, {}, fromHost ("globalTranspose", 5.0f) },
     };
@@ -725,13 +432,13 @@ TEST_F (UiDisplaysFollowValues, Header)
     ASSERT_NE (editor().presetManager, nullptr);
     ASSERT_FALSE (editor().presetManager->presets.empty());
 
-    std::vector<Case> cases;
-    for (auto& c : bothWays ("masterGain", oscTab, {}, dragKnob ([] (Window& w) { return w.editor.headerMasterKnob.get(); }, 50.0f),
+    std::vector<DisplayCase> cases;
+    for (auto& c : bothWays ("masterGain", oscTab, {}, dragKnob ([] (OpenWindow& w) { return w.editor.headerMasterKnob.get(); }, 50.0f),
                              "masterGain", -30.0f))
         cases.push_back (c);
     // With no preset loaded yet "<" loads the last one of the list (the window opens naming the first).
-    cases.push_back ({ "presetPrevious_control", oscTab, {}, clickButton ([] (Window& w) { return &w.editor.prevPresetButton; }) });
-    cases.push_back ({ "presetBrowser_control", oscTab, {}, [] (Window& w)
+    cases.push_back ({ "presetPrevious_control", oscTab, {}, clickButton ([] (OpenWindow& w) { return &w.editor.prevPresetButton; }) });
+    cases.push_back ({ "presetBrowser_control", oscTab, {}, [] (OpenWindow& w)
     {
         w.editor.openPresetBrowser();
         w.editor.presetBrowser->loadPresetAtRow (2);
@@ -739,8 +446,8 @@ TEST_F (UiDisplaysFollowValues, Header)
     runCases ("header", cases);
 
     const auto shownName = editor().presetNameLabel.getText();
-    runCase ("header", { "masterGain_state", oscTab, {}, [] (Window& w)
-    { restore (w.processor, stateWith (w.processor, [] (FenroSynthAudioProcessor& p) { fenro::testing::setPlain (p, "masterGain", 3.0f); })); } });
+    runCase ("header", { "masterGain_state", oscTab, {}, [] (OpenWindow& w)
+    { restore (w.processor, stateWith (w.processor, [] (FenroSynthAudioProcessor& p) { setPlain (p, "masterGain", 3.0f); })); } });
     EXPECT_EQ (editor().presetNameLabel.getText(), shownName);
 }
 
@@ -762,23 +469,23 @@ TEST_F (UiDisplaysFollowValues, WholeStatesProgramsAndPresets)
             { "masterGain", -9.0f },
         };
         for (const auto& [id, value] : values)
-            fenro::testing::setPlain (p, id, value);
+            setPlain (p, id, value);
         p.modRoutes.addOrUpdate ("LFO2", "F1_CUTOFF", 0.6f);
         p.modRoutes.addOrUpdate ("VEL", "OSCB_WTPOS", -0.4f);
     });
 
-    std::vector<Case> cases;
+    std::vector<DisplayCase> cases;
     int restored = 0;
     for (const auto tab : { oscTab, mixTab, fxTab, matrixTab, globalTab })
-        cases.push_back ({ "state_tab" + std::to_string (tab), tab, {}, [&] (Window& w)
+        cases.push_back ({ "state_tab" + std::to_string (tab), tab, {}, [&] (OpenWindow& w)
         {
             restore (w.processor, (restored++ % 2) == 0 ? changed : initial);
         } });
-    cases.push_back ({ "program_host", oscTab, {}, [] (Window& w) { w.processor.setCurrentProgram (7); } });
+    cases.push_back ({ "program_host", oscTab, {}, [] (OpenWindow& w) { w.processor.setCurrentProgram (7); } });
 
     // A preset file's state taken as such (what a load through the window does before it names the
     // preset and repaints the whole window).
-    cases.push_back ({ "presetFile_state", oscTab, {}, [] (Window& w)
+    cases.push_back ({ "presetFile_state", oscTab, {}, [] (OpenWindow& w)
     {
         const auto& presets = w.editor.presetManager->presets;
         ASSERT_GT (presets.size(), 3u);
