@@ -118,29 +118,46 @@ void GestureCounter::parameterGestureChanged (int, bool gestureIsStarting)
 //==============================================================================
 namespace
 {
-    /** A cached image that only counts invalidations; painting goes straight to the component. */
-    struct CountingImage final : juce::CachedComponentImage
+    /** A cached image that reports each invalidated area (component pixels; the whole bounds for a repaint
+        of everything) to `onInvalidate`; painting goes straight to the component. */
+    struct ObservingImage final : juce::CachedComponentImage
     {
-        CountingImage (juce::Component& c, std::shared_ptr<int> counter) : owner (c), requests (std::move (counter)) {}
+        ObservingImage (juce::Component& c, std::function<void (juce::Rectangle<int>)> report)
+            : owner (c), onInvalidate (std::move (report))
+        {
+        }
 
         void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
-        bool invalidateAll() override { ++*requests; return true; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++*requests; return true; }
+        bool invalidateAll() override { onInvalidate (owner.getLocalBounds()); return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { onInvalidate (area); return true; }
         void releaseResources() override {}
 
         juce::Component& owner;
-        std::shared_ptr<int> requests;
+        std::function<void (juce::Rectangle<int>)> onInvalidate;
     };
 } // namespace
 
 RepaintCounter::RepaintCounter (juce::Component& componentToWatch) : component (componentToWatch)
 {
     component.setVisible (true);
-    component.setCachedComponentImage (new CountingImage (component, requests));
+    component.setCachedComponentImage (new ObservingImage (component, [counter = requests] (juce::Rectangle<int>) { ++*counter; }));
     reset();
 }
 
 RepaintCounter::~RepaintCounter()
+{
+    component.setCachedComponentImage (nullptr);
+}
+
+//==============================================================================
+InvalidationRecorder::InvalidationRecorder (juce::Component& componentToWatch) : component (componentToWatch)
+{
+    component.setVisible (true);
+    component.setCachedComponentImage (new ObservingImage (component, [areas = region] (juce::Rectangle<int> area) { areas->add (area); }));
+    reset();
+}
+
+InvalidationRecorder::~InvalidationRecorder()
 {
     component.setCachedComponentImage (nullptr);
 }
@@ -165,6 +182,12 @@ juce::Image snapshot (juce::Component& component, const juce::String& name, juce
             g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
     }
 
+    saveSnapshot (image, name);
+    return image;
+}
+
+void saveSnapshot (const juce::Image& image, const juce::String& name)
+{
     const auto folder = snapshotFolder();
     folder.createDirectory();
     const auto file = folder.getChildFile (name + ".png");
@@ -174,8 +197,6 @@ juce::Image snapshot (juce::Component& component, const juce::String& name, juce
         juce::PNGImageFormat().writeImageToStream (image, *stream);
     else
         ADD_FAILURE() << "could not write " << file.getFullPathName();
-
-    return image;
 }
 
 juce::Image paintDirectly (juce::Component& component, int canvasWidth, int canvasHeight)

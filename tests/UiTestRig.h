@@ -111,6 +111,29 @@ private:
 };
 
 //==============================================================================
+/** Records every area a component's repaints invalidate: its own repaint() calls and those of its visible
+    children, which reach it in its own coordinates. Works with or without a display: it hooks itself in as
+    the component's cached image until it is destroyed, and makes the component visible. Snapshots still
+    render normally while it is installed. Message thread. */
+class InvalidationRecorder
+{
+public:
+    explicit InvalidationRecorder (juce::Component& component);
+    ~InvalidationRecorder();
+
+    /** The union of the areas invalidated since construction or the last reset (component pixels; a
+        repaint of the whole component adds its local bounds). */
+    const juce::RectangleList<int>& getRegion() const noexcept { return *region; }
+
+    /** Forgets every area recorded so far. */
+    void reset() noexcept { region->clear(); }
+
+private:
+    juce::Component& component;
+    std::shared_ptr<juce::RectangleList<int>> region = std::make_shared<juce::RectangleList<int>>();
+};
+
+//==============================================================================
 // Pictures.
 
 /** The folder the snapshots are written to: <build>/snapshots. */
@@ -121,6 +144,9 @@ juce::File snapshotFolder();
     background (and writes it). */
 juce::Image snapshot (juce::Component& component, const juce::String& name,
                       juce::Colour background = Palette::windowBackground);
+
+/** Writes `image` to <build>/snapshots/<name>.png (a failure to write fails the test). */
+void saveSnapshot (const juce::Image& image, const juce::String& name);
 
 /** Calls the component's own `paint` (children excluded) on a transparent `canvasWidth` x `canvasHeight`
     image, clipped to the component's bounds as JUCE clips it (a 0 x 0 component unclipped, to see that it

@@ -138,7 +138,7 @@ void EnvelopeNodeDisplay::paintCurve (juce::Graphics& g, const Nodes& nodes, flo
     if (glow != nullptr)
         glow->draw (g, curve, glowColour);
     else
-        juce::DropShadow (glowColour, 12, {}).drawForPath (g, curve);
+        juce::DropShadow (glowColour, glowRadius, {}).drawForPath (g, curve);
 
     strokeRounded (g, curve, 2.3f, Palette::brightGold);
 }

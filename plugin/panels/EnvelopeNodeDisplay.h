@@ -30,7 +30,15 @@ public:
     /** Geometry of the display whose frame is `bounds` (panel pixels); the curve sits 8 px inside. */
     explicit EnvelopeNodeDisplay (juce::Rectangle<int> bounds = {});
 
+    /** Reach of the curve's glow beyond the curve, px. */
+    static constexpr int glowRadius = 12;
+
     juce::Rectangle<int> getBounds() const noexcept { return bounds; }
+
+    /** Everything paint draws, panel pixels: the frame and the 4 px beyond it that the glow of a
+        curve 8 px inside the frame reaches (the nodes' halos reach less far). */
+    juce::Rectangle<int> getPaintedBounds() const noexcept { return bounds.expanded (glowRadius - 8); }
+
     float getLeft() const noexcept { return left; }
     float getTop() const noexcept { return top; }
     float getBottom() const noexcept { return bottom; }

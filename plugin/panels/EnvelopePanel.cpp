@@ -223,9 +223,13 @@ void EnvelopePanel::advanceAnimation (float dt, float level)
         playheadPhase = next - std::floor (next);
     }
 
-    // Only the display changes with the animation, and only while it shows or fades.
-    if (wasShown || activity > 0.025f || std::abs (activity - before) > 0.001f)
-        repaint (displayBounds);
+    // The curve, its nodes and the readout draw the shown envelope's values; the animation changes
+    // the display only while the playhead shows or fades.
+    const auto values = readValues();
+    const auto valuesMoved = shownValues.update ({ (double) selectedEnvelope, values.attack, values.decay, values.sustain,
+                                                   values.release });
+    if (valuesMoved || wasShown || activity > 0.025f || std::abs (activity - before) > 0.001f)
+        repaint (EnvelopeNodeDisplay (displayBounds).getPaintedBounds().getIntersection (getLocalBounds()));
 }
 
 void EnvelopePanel::paint (juce::Graphics& g)

@@ -2,6 +2,7 @@
 
 #include "EnvelopeNodeDisplay.h"
 #include "EnvelopeParameterIds.h"
+#include "ShownValues.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -45,7 +46,9 @@ public:
     EnvelopeSettings readValues() const;
 
     /** One timer step: dt in seconds since the last one, level the output peak 0..1. Fades the
-        playhead in while level > 0.012 and moves it 0.85 .. 2 cycles per second. */
+        playhead in while level > 0.012 and moves it 0.85 .. 2 cycles per second, and repaints the
+        display when the shown envelope's values changed since the last step, whoever changed them
+        (its knobs, host automation, a restored state or preset). */
     void advanceAnimation (float dt, float level);
 
     /** Playhead state, 0..1 each. */
@@ -76,7 +79,10 @@ private:
     juce::Rectangle<int> displayBounds;
     float playheadPhase = 0.0f;
     float activity = 0.0f;
-    CachedGlow curveGlow { 12 }; // the playhead and the glow's pulse repaint over an unchanged curve
+    // The playhead and the glow's pulse repaint over an unchanged curve.
+    CachedGlow curveGlow { EnvelopeNodeDisplay::glowRadius };
+    // The shown envelope and its A, D, S, R as the last timer step saw them.
+    ShownValues shownValues;
     int hoveredNode = EnvelopeNodeDisplay::none;
     int draggedNode = EnvelopeNodeDisplay::none;
 

@@ -87,7 +87,7 @@ void LfoNodeDisplay::paint (juce::Graphics& g, const View& view) const
     if (view.still != nullptr)
     {
         LfoDisplayLayer::Key key;
-        key.area = bounds.expanded (14); // room for the curve's glow
+        key.area = getPaintedBounds();
         key.scale = g.getInternalContext().getPhysicalPixelScaleFactor();
         key.nodes = drawn ? view.nodes : nullptr;
         key.revision = drawn ? view.nodes->getRevision() : 0;
@@ -176,8 +176,7 @@ void LfoNodeDisplay::paintDrawnShape (juce::Graphics& g, const View& view) const
         return;
     }
 
-    // Room for the curve's glow around the display.
-    const LfoNodeLayer::Key key { view.nodes, view.nodes->getRevision(), view.hoveredNode, view.draggedNode, bounds.expanded (14) };
+    const LfoNodeLayer::Key key { view.nodes, view.nodes->getRevision(), view.hoveredNode, view.draggedNode, getPaintedBounds() };
     view.layer->draw (g, key, [&paintCurveAndNodes] (juce::Graphics& target) { paintCurveAndNodes (target, true); });
 }
 

@@ -31,6 +31,11 @@ public:
     explicit LfoNodeDisplay (juce::Rectangle<int> bounds = {});
 
     juce::Rectangle<int> getBounds() const noexcept { return bounds; }
+
+    /** Everything paint draws: the frame with what reaches beyond it (the curve's glow, the halos
+        of nodes at the edges), panel pixels. */
+    juce::Rectangle<int> getPaintedBounds() const noexcept { return bounds.expanded (14); }
+
     float getLeft() const noexcept { return left; }
     float getTop() const noexcept { return top; }
     float getInnerWidth() const noexcept { return innerWidth; }

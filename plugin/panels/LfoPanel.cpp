@@ -302,7 +302,7 @@ void LfoPanel::mouseMove (const juce::MouseEvent& e)
     if (h != hoveredNode)
     {
         hoveredNode = h;
-        repaint (displayBounds);
+        repaintDisplay(); // a node's halo reaches beyond the display's frame
     }
 }
 
@@ -311,11 +311,16 @@ void LfoPanel::mouseExit (const juce::MouseEvent&)
     if (hoveredNode >= 0)
     {
         hoveredNode = -1;
-        repaint (displayBounds);
+        repaintDisplay();
     }
 }
 
 //==============================================================================
+void LfoPanel::repaintDisplay()
+{
+    repaint (LfoNodeDisplay (displayBounds).getPaintedBounds().getIntersection (getLocalBounds()));
+}
+
 void LfoPanel::advanceAnimation (float dt)
 {
     followStoredShape();
@@ -338,7 +343,13 @@ void LfoPanel::advanceAnimation (float dt)
     const auto next = displayPhase + std::clamp (step * 24.0f, 0.0f, 1.0f) * k;
     displayPhase = next - std::floor (next);
 
-    if (displayPhase != before)
+    // A new still picture (another shape or phase offset, other nodes) covers the whole display.
+    if (stillValues.update ({ (double) selectedLfo, (double) shapeIndex(), (double) plainValue (getPhaseParameterId(), 0.0f),
+                              customActive ? 1.0 : 0.0, (double) points.getRevision() }))
+    {
+        repaintDisplay();
+    }
+    else if (displayPhase != before)
     {
         // Only the playhead moves: repaint the strips it leaves and enters (line and dot).
         const LfoNodeDisplay display (displayBounds);

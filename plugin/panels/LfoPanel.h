@@ -3,6 +3,7 @@
 #include "LfoNodeDisplay.h"
 #include "LfoNodeList.h"
 #include "LfoPoint.h"
+#include "ShownValues.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -81,7 +82,10 @@ public:
     void resetDrawnShape();
 
     /** One timer step of dt seconds: fetches the stored shape again when its version changed
-        elsewhere, and eases the playhead toward the LFO's phase the short way round. */
+        elsewhere, and eases the playhead toward the LFO's phase the short way round, repainting
+        the strips it leaves and enters. When what the still picture draws (the shown LFO's shape
+        and phase offset, or its drawn nodes) changed since the last step, whoever changed it (its
+        controls, host automation, a restored state or preset), the whole display repaints instead. */
     void advanceAnimation (float dt);
 
     const LfoNodeList& getNodes() const noexcept { return points; }
@@ -134,12 +138,16 @@ private:
     LfoNodeLayer nodeLayer;
     CachedGlow curveGlow { 12 };
     LfoDisplayLayer stillLayer; // the playhead repaints 30 times a second over an unchanged curve
+    ShownValues stillValues;    // what the still picture drew, as the last step saw it
 
     int lfoNumber() const noexcept { return selectedLfo + 1; }
     juce::String parameterId (const char* suffix) const;
     float plainValue (const juce::String& parameterId, float fallback) const;
     int shapeIndex() const;
     bool isInsideDisplay (const juce::MouseEvent&) const;
+    /** Repaints everything the display draws: its frame and what its glow and node halos draw
+        beyond it. */
+    void repaintDisplay();
 
     void publishActive (bool on);
     void rememberVersion();
