@@ -491,5 +491,15 @@ TEST_F (UiDisplaysFollowValues, WholeStatesProgramsAndPresets)
         ASSERT_GT (presets.size(), 3u);
         EXPECT_TRUE (w.editor.presetManager->loadPreset (presets[3].file));
     } });
+
+    // A state whose LFO 1 plays a drawn shape, then one without: the LFO display draws the nodes
+    // the processor holds, and then its built-in shape again.
+    const auto drawn = stateWith (processor, [] (FenroSynthAudioProcessor& p)
+    {
+        p.setCustomLfoPoints (1, { { 0.0f, -0.8f }, { 0.3f, 0.9f }, { 0.6f, -0.2f }, { 1.0f, 0.5f } });
+        p.setCustomLfoActive (1, true);
+    });
+    cases.push_back ({ "drawnShape_state", oscTab, {}, [&drawn] (OpenWindow& w) { restore (w.processor, drawn); } });
+    cases.push_back ({ "noDrawnShape_state", oscTab, {}, [&initial] (OpenWindow& w) { restore (w.processor, initial); } });
     runCases ("state", cases);
 }
