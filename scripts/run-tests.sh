@@ -17,8 +17,10 @@ trap 'rm -f "$log" "$ctest_log" "$asan_log"' EXIT
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DFENRO_SANITIZE=thread -DFENRO_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan --target fenro_tests -j "$jobs"
 
+# Third-party audio libraries that ThreadSanitizer cannot see into are named in tests/sanitizers/tsan.supp.
+tsan_suppressions="$PWD/tests/sanitizers/tsan.supp"
 run_stress_tests() {
-    (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
+    (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$tsan_suppressions ${TSAN_OPTIONS:-}" \
         ../tests/run-isolated.sh "$@" ./tests/fenro_tests --gtest_filter='*Stress*')
 }
 
