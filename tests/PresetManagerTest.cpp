@@ -175,6 +175,51 @@ TEST (PresetFiles, FolderScanSortsHidesAndSkipsInvalidFiles)
     }
 }
 
+TEST (PresetFiles, CharactersEscapedAsPairsAreReadWholeAndWrittenAgain)
+{
+    // Many JSON writers escape a character beyond U+FFFF as a pair of \u escapes.
+    TemporaryHome home;
+    const auto factory = home.root.getChildFile ("factory");
+    const auto keyboard = juce::String::charToString ((juce::juce_wchar) 0x1f3b9);
+    const auto replacement = juce::String::charToString ((juce::juce_wchar) 0xfffd);
+
+    struct Case { const char* file; std::string json; juce::String name; juce::String tag; };
+    const Case cases[] = {
+        { "pair", presetJson ("Piano \\ud83c\\udfb9", "AAAA"), "Piano " + keyboard, "t" },
+        { "plain", presetJson ("Caf\\u00e9"), juce::String::fromUTF8 ("Caf\xc3\xa9"), "t" },
+        { "tag", "{\"format\": \"FENRO-SYNTH-PRESET\", \"name\": \"Tagged\", \"tags\": [\"\\ud83c\\udfb9 keys\"], \"state\": \"AAAA\"}",
+          "Tagged", keyboard + " keys" },
+        { "lone-high", presetJson ("Lone \\ud83c end"), "Lone " + replacement + " end", "t" },
+        { "lone-low", presetJson ("\\udfb9\\ud83c"), replacement + replacement, "t" },
+    };
+    for (const auto& c : cases)
+        writeText (factory.getChildFile (juce::String (c.file) + ".fenro"), c.json);
+
+    FenroSynthAudioProcessor processor;
+    PresetManager manager (processor, factory);
+    ASSERT_EQ (manager.presets.size(), std::size (cases));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto listed = std::find_if (manager.presets.begin(), manager.presets.end(),
+                                          [&] (const PresetInfo& p) { return p.file.getFileNameWithoutExtension() == c.file; });
+        ASSERT_NE (listed, manager.presets.end());
+        EXPECT_EQ (listed->name, c.name);
+        EXPECT_EQ (listed->tags, juce::StringArray (c.tag));
+
+        // The star writes the preset again, and the copy reads back as the same text.
+        const auto copy = *listed;
+        const auto written = manager.setFavourite (copy, true);
+        ASSERT_NE (written, juce::File());
+        const auto reread = parsePresetFile (written);
+        EXPECT_TRUE (reread.valid);
+        EXPECT_EQ (reread.name, c.name);
+        EXPECT_EQ (reread.tags, juce::StringArray (c.tag));
+        EXPECT_TRUE (reread.favourite);
+    }
+}
+
 TEST (PresetFiles, SaveChoosesSafeFileNames)
 {
     TemporaryHome home;

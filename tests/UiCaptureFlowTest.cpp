@@ -1,8 +1,9 @@
 // The capture button in the real editor against the "Capture Input" bus: clicks start and stop a
 // recording, also once the host has stopped calling processBlock; a recording stopped too soon or
 // abandoned by the host leaves the panel showing the stored capture; a stopped recording that
-// waits to be taken keeps the old capture's texts away. No input device is opened: the tests are
-// skipped on a machine whose own microphone the button would record from instead.
+// waits to be taken keeps the old capture's texts away, and no drop is taken until it has been.
+// No input device is opened: the tests are skipped on a machine whose own microphone the button
+// would record from instead.
 #include "AlsaTestDevice.h"
 #include "AudioFileFixtures.h"
 #include "CaptureEditorRig.h"
@@ -196,6 +197,57 @@ TEST (UiCaptureFlow, AStoppedRecordingWaitingToBeTakenKeepsTheOldCaptureAway)
         EXPECT_EQ (rig.statusText(), juce::String (CaptureStatusTexts::captured));
         EXPECT_TRUE (editor.rootLabel.getText().startsWith ("ROOT  A4  ")) << editor.rootLabel.getText();
         EXPECT_EQ (editor.captureButton.getState(), CaptureButton::Captured);
+    }
+}
+
+TEST (UiCaptureFlow, ADropWhileARecordingRunsOrWaitsIsRefused)
+{
+    if (machineHasCaptureHardware())
+        GTEST_SKIP() << usesTheMicrophone;
+
+    // The recording's result would replace the dropped sound once it is taken: the window takes
+    // no drop until then, and the recording goes on untouched.
+    struct Case { const char* name; bool stoppedBeforeTheDrop; const char* status; };
+    const Case cases[] = {
+        { "while it records", false, CaptureStatusTexts::recording },
+        { "stopped, waiting for the tick that takes it", true, CaptureStatusTexts::processing },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CaptureEditorRig rig;
+        auto& editor = *rig.editor;
+        prepareBusAndStoreTone (rig, false);
+
+        clickCaptureButton (editor);
+        rig.renderBusInput (busTone(), 11264);
+        rig.tick();
+        if (c.stoppedBeforeTheDrop)
+            clickCaptureButton (editor);
+
+        const ToneFile dropped; // A3, an octave below the bus
+        const juce::StringArray files { dropped.file.getFullPathName() };
+        EXPECT_FALSE (editor.isInterestedInFileDrag (files)) << "no drop overlay";
+        editor.filesDropped (files, 100, 100);
+        EXPECT_EQ (rig.statusText(), juce::String (c.status));
+        EXPECT_EQ (rig.processor.capturePreview.getLength(), 0) << "nothing stored";
+        EXPECT_FALSE (rig.processor.captureAnalysis.hasWavetable()) << "nothing plays";
+        EXPECT_EQ (editor.captureButton.getState(), CaptureButton::Recording);
+
+        if (! c.stoppedBeforeTheDrop)
+            clickCaptureButton (editor);
+        rig.tick();
+        EXPECT_EQ (rig.statusText(), juce::String (CaptureStatusTexts::captured));
+        EXPECT_TRUE (editor.rootLabel.getText().startsWith ("ROOT  A4  ")) << "the recording: " << editor.rootLabel.getText();
+        EXPECT_EQ (rig.processor.capturePreview.getLength(), 11264);
+
+        // Once the recording is taken, the same drop loads.
+        EXPECT_TRUE (editor.isInterestedInFileDrag (files));
+        editor.filesDropped (files, 100, 100);
+        EXPECT_EQ (rig.statusText(), "Loaded " + dropped.file.getFileName() + " ...");
+        rig.tick();
+        EXPECT_TRUE (editor.rootLabel.getText().startsWith ("ROOT  A3  ")) << editor.rootLabel.getText();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace fenro;
@@ -127,6 +128,71 @@ TEST_F (UiEditorPresetBrowser, ALoadFromTheListIsNamedInTheHeaderOnlyWhenItHappe
     // The header arrows go on from the preset loaded in the browser.
     editor.stepPreset (+1);
     EXPECT_EQ (editor.currentPresetFile, editor.presetManager->presets[(size_t) rowOf ("Deep Bass") + 1].file.getFullPathName());
+}
+
+TEST_F (UiEditorPresetBrowser, TheHighlightedRowIsThePresetThatPlays)
+{
+    writeText (home.userPresetFolder().getChildFile ("refused.fenro"), presetJson ("Aaa Refused", "AAAA"));
+    editor.openPresetBrowser();
+
+    const auto highlighted = [this]
+    {
+        const auto row = browser.presetList.getSelectedRow();
+        return browser.presetList.getNumSelectedRows() == 1 && juce::isPositiveAndBelow (row, browser.getNumRows())
+                   ? browser.shownPresets[(size_t) row].name
+                   : juce::String ("(none)");
+    };
+    const auto clickCentre = [] (juce::Component& c) { click (c, c.getLocalBounds().getCentre().toFloat()); };
+    const auto clickRow = [this] (const juce::String& name, float x)
+    {
+        const auto row = rowOf (name);
+        ASSERT_GE (row, 0) << name;
+        click (rowComponent (row), { x, 13.0f });
+    };
+    const auto search = [this] (const juce::String& text)
+    {
+        browser.searchBox.setText (text, true);
+        pumpMessages (5); // the box reports its change asynchronously
+    };
+    const auto saveAs = [this, clickCentre] (const juce::String& name)
+    {
+        browser.nameBox.setText (name, false);
+        clickCentre (browser.saveButton);
+        ASSERT_TRUE (browser.saveErrorLabel.getText().isEmpty());
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        const char* header;      // the preset the header names (and that plays)
+        const char* highlighted; // the highlighted row
+    };
+    const Step steps[] = {
+        { "a row clicked", [&] { clickRow ("Deep Bass", 120.0f); }, "Deep Bass", "Deep Bass" },
+        { "the header's >", [&] { clickCentre (editor.nextPresetButton); }, "Echo Drift FX", "Echo Drift FX" },
+        { "a search that hides it", [&] { search ("Bass"); }, "Echo Drift FX", "(none)" },
+        { "the search cleared", [&] { search ({}); }, "Echo Drift FX", "Echo Drift FX" },
+        { "a refused row clicked", [&] { clickRow ("Aaa Refused", 120.0f); }, "Echo Drift FX", "Echo Drift FX" },
+        { "a new preset saved above it", [&] { saveAs ("Aaa New"); }, "Echo Drift FX", "Echo Drift FX" },
+        { "another row starred", [&] { clickRow ("Acid Lead", 10.0f); }, "Echo Drift FX", "Echo Drift FX" },
+        { "its own star: now a user file", [&] { clickRow ("Echo Drift FX", 10.0f); }, "Echo Drift FX", "Echo Drift FX" },
+        { "the header's > after the star", [&] { clickCentre (editor.nextPresetButton); }, "Glass Bells", "Glass Bells" },
+        { "saved under its own name", [&] { saveAs ("Glass Bells"); }, "Glass Bells", "Glass Bells" },
+        { "the header's > after the save", [&] { clickCentre (editor.nextPresetButton); }, "HP Stab", "HP Stab" },
+        { "the header's < twice", [&] { clickCentre (editor.prevPresetButton); clickCentre (editor.prevPresetButton); },
+          "Echo Drift FX", "Echo Drift FX" },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.act();
+        pumpMessages (5);
+        EXPECT_EQ (editor.presetNameLabel.getText(), juce::String (step.header) + "  -  FENRO Audio");
+        EXPECT_EQ (rig.processor.getProgramName (rig.processor.getCurrentProgram()), step.header) << "what plays";
+        EXPECT_EQ (highlighted(), juce::String (step.highlighted));
+    }
 }
 
 TEST_F (UiEditorPresetBrowser, PictureOfTheOpenBrowserInTheWindow)

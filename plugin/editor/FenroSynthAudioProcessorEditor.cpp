@@ -75,6 +75,9 @@ void FenroSynthAudioProcessorEditor::selectTab (int index)
 void FenroSynthAudioProcessorEditor::setCurrentPreset (const PresetInfo& info)
 {
     currentPresetFile = info.file.getFullPathName();
+    currentPresetName = info.name;
+    if (presetBrowser != nullptr)
+        presetBrowser->showLoadedPreset (info); // its highlighted row follows the header's arrows too
     presetNameLabel.setText (info.name + "  -  " + info.author, juce::dontSendNotification);
     if (keyboardPanel != nullptr)
         keyboardPanel->updateTransposeLabel(); // a loaded state may carry another "globalTranspose"
@@ -89,15 +92,9 @@ void FenroSynthAudioProcessorEditor::stepPreset (int delta)
     const auto& presets = presetManager->presets;
     const auto n = (int) presets.size();
 
-    int current = delta > 0 ? -1 : 0;
-    for (int i = 0; i < n; ++i)
-    {
-        if (presets[(size_t) i].file.getFullPathName() == currentPresetFile)
-        {
-            current = i;
-            break;
-        }
-    }
+    auto current = findLoadedPreset (presets, currentPresetFile, currentPresetName);
+    if (current < 0)
+        current = delta > 0 ? -1 : 0;
 
     // A copy: loading may not keep the list as it is.
     const auto target = presets[(size_t) (((n + current + delta) % n + n) % n)];

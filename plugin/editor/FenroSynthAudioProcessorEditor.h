@@ -102,20 +102,23 @@ public:
         labels from the recording state and the published analysis. */
     void updateCaptureStatus();
 
-    /** True when any path of `files` has an accepted audio extension. */
+    /** True when any path of `files` has an accepted audio extension and no recording runs or
+        waits to be analysed. */
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     /** Shows the drop overlay while accepted files are dragged over the window. */
     void fileDragEnter (const juce::StringArray& files, int x, int y) override;
     void fileDragMove (const juce::StringArray& files, int x, int y) override;
     /** Hides the drop overlay. */
     void fileDragExit (const juce::StringArray& files) override;
-    /** Loads the first accepted file of the drop; with none, says it is not an audio file. */
+    /** Loads the first accepted file of the drop; with none, says it is not an audio file. Ignored
+        while a recording runs or waits to be analysed. */
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     /** Reads `file` (its first 10 s, mixed to mono), analyses and stores it, and shows it on the
         capture panel. A refused file leaves the capture as it was and shows why in errorRed
         (returns false); a sound in which no pitch is found is stored but shows the no-pitch
-        error until the next capture (returns true). */
+        error until the next capture (returns true). While a recording runs or waits to be
+        analysed it does nothing and returns false. */
     bool loadAudioFileIntoCapture (const juce::File& file);
 
     /** The clock of the timer's animation, in seconds (by default the high-resolution millisecond
@@ -305,6 +308,9 @@ public:
 
     /** Full path of the preset file last loaded through the window; empty before any. */
     juce::String currentPresetFile;
+    /** The name of that preset as it was listed; finds it again after a star or a save moved it
+        into a user file of the same name. Empty before any load. */
+    juce::String currentPresetName;
     /** Knobs hooked for modulation by the last attachModulationHooks (owned by their panels). Safe
         pointers: a knob that a panel deletes before the next attachModulationHooks reads as null
         and is skipped. */

@@ -323,6 +323,11 @@ void FenroSynthAudioProcessorEditor::showNoPitch()
 //==============================================================================
 bool FenroSynthAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {
+    // A running recording would replace the dropped sound when it ends: no drop until it has
+    // (the status line says how to stop it).
+    if (isCaptureBusy())
+        return false;
+
     for (const auto& path : files)
         if (isAcceptedAudioFile (path))
             return true;
@@ -344,6 +349,9 @@ void FenroSynthAudioProcessorEditor::fileDragExit (const juce::StringArray&)
 void FenroSynthAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
 {
     setFileDragOver (false);
+    if (isCaptureBusy())
+        return;
+
     for (const auto& path : files)
     {
         if (isAcceptedAudioFile (path))
@@ -365,6 +373,9 @@ void FenroSynthAudioProcessorEditor::setFileDragOver (bool shouldShowOverlay)
 
 bool FenroSynthAudioProcessorEditor::loadAudioFileIntoCapture (const juce::File& file)
 {
+    if (isCaptureBusy())
+        return false; // the recording's result would replace the file's
+
     const auto dropped = DroppedAudioFile::read (formatManager, file);
     if (! dropped.wasRead())
     {

@@ -62,6 +62,9 @@ PresetBrowserPanel::PresetBrowserPanel (PresetManager* presetManager, std::funct
     presetList.setColour (juce::ListBox::backgroundColourId, Palette::insetBackground);
     presetList.setColour (juce::ListBox::outlineColourId, Palette::outline);
     presetList.setOutlineThickness (1);
+    // The arrow keys would move the highlight away from the preset that plays without loading
+    // anything: rows are chosen by the mouse only.
+    presetList.setWantsKeyboardFocus (false);
     addAndMakeVisible (presetList);
 
     styleTextBox (nameBox, "New preset name");
@@ -126,8 +129,35 @@ void PresetBrowserPanel::applyFilter()
             if (filter.accepts (preset))
                 shownPresets.push_back (preset);
 
+    // The list keeps its selected row number while the rows under it change: choose it anew.
     presetList.updateContent();
+    highlightLoadedPreset (false);
     presetList.repaint();
+}
+
+void PresetBrowserPanel::showLoadedPreset (const PresetInfo& preset)
+{
+    loadedPresetFile = preset.file.getFullPathName();
+    loadedPresetName = preset.name;
+    highlightLoadedPreset (true);
+}
+
+void PresetBrowserPanel::highlightLoadedPreset (bool scrollIntoView)
+{
+    // Resolved in the whole list first: a shown preset of the same name counts only when the
+    // loaded file is no longer listed at all.
+    auto row = -1;
+    if (manager != nullptr)
+    {
+        const auto listed = findLoadedPreset (manager->presets, loadedPresetFile, loadedPresetName);
+        if (listed >= 0)
+            row = findLoadedPreset (shownPresets, manager->presets[(size_t) listed].file.getFullPathName(), {});
+    }
+
+    if (row < 0)
+        presetList.deselectAllRows();
+    else if (presetList.getSelectedRow() != row || presetList.getNumSelectedRows() != 1)
+        presetList.selectRow (row, ! scrollIntoView, true);
 }
 
 void PresetBrowserPanel::refreshAll (bool rereadFolders)
@@ -146,8 +176,16 @@ void PresetBrowserPanel::loadPresetAtRow (int row)
 
     const auto preset = shownPresets[(size_t) row];
     // Reported only when the processor took the state: the header must name what is playing.
-    if (manager->loadPreset (preset.file) && onPresetLoaded != nullptr)
-        onPresetLoaded (preset);
+    if (manager->loadPreset (preset.file))
+    {
+        loadedPresetFile = preset.file.getFullPathName();
+        loadedPresetName = preset.name;
+        if (onPresetLoaded != nullptr)
+            onPresetLoaded (preset);
+    }
+
+    // The click selected the row; a refused load gives the highlight back to what plays.
+    highlightLoadedPreset (false);
 }
 
 void PresetBrowserPanel::toggleFavouriteAtRow (int row)
@@ -215,6 +253,7 @@ void PresetBrowserPanel::listBoxItemClicked (int row, const juce::MouseEvent& e)
         // have moved into the row (with FAVOURITES on), so only a single click toggles.
         if (e.getNumberOfClicks() == 1)
             toggleFavouriteAtRow (row);
+        highlightLoadedPreset (false); // the click selected the starred row; the highlight stays on what plays
         return;
     }
 

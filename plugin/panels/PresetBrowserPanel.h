@@ -15,7 +15,9 @@ namespace fenro
     The preset browser overlay: a search box, a category box built from the tags of all presets,
     a FAVOURITES filter, the filtered list (star, name, tags), a row that saves the current sound
     as a new user preset, and CLOSE. Works entirely through the editor's PresetManager; a preset
-    loaded from the list is reported through onPresetLoaded. Created hidden. Message thread only.
+    loaded from the list is reported through onPresetLoaded. The highlighted row is always the
+    preset that plays (none while it is filtered out), whatever the filter, a save or a star does
+    to the rows. Created hidden. Message thread only.
 */
 class PresetBrowserPanel : public juce::Component,
                            public juce::ListBoxModel
@@ -39,8 +41,14 @@ public:
     void applyFilter();
 
     /** Loads the preset shown in `row` (ignored outside the list); on success calls
-        onPresetLoaded with a copy of its entry. The panel stays open either way. */
+        onPresetLoaded with a copy of its entry. The panel stays open either way, and its
+        highlighted row is the preset that plays: a refused load leaves the highlight where it was. */
     void loadPresetAtRow (int row);
+
+    /** Records `preset` as the one that plays (a load through the window, also by the header's
+        arrows) and highlights its row, scrolled into view; no row is highlighted while it is not
+        shown. Loads nothing. */
+    void showLoadedPreset (const PresetInfo& preset);
 
     /** Saves the current sound from the save row's inputs (what a SAVE click does): nothing for a
         blank name; on success clears the inputs and refreshes; on failure keeps the inputs and
@@ -84,6 +92,12 @@ private:
     void toggleFavouriteAtRow (int row);
     void refreshAll (bool rereadFolders);
     void showSaveError (const juce::String& text);
+    /** Highlights the row of the preset that plays (found again by name when a star or a save
+        moved it into a user file), or none when it is not shown. */
+    void highlightLoadedPreset (bool scrollIntoView);
+
+    juce::String loadedPresetFile; ///< full path of the preset that plays, as last loaded; empty before any
+    juce::String loadedPresetName; ///< its listed name
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowserPanel)
 };

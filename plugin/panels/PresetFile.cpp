@@ -4,6 +4,7 @@
 #include "SafeFile.h"
 
 #include <cmath>
+#include <vector>
 
 namespace fenro
 {
@@ -65,6 +66,45 @@ namespace
         return (bool) stored;
     }
 
+    /** JUCE's JSON reader turns each "\uXXXX" escape into one character, so a character beyond
+        U+FFFF written as an escaped pair ("\ud83c\udfb9", as many JSON writers do) arrives as two
+        halves that are no characters at all. Joins each pair into its character; a half without
+        its partner becomes U+FFFD, so the text can be written again. */
+    juce::String joinSurrogatePairs (const juce::String& text)
+    {
+        const auto isHigh = [] (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; };
+        const auto isLow = [] (juce::juce_wchar c) { return c >= 0xdc00 && c <= 0xdfff; };
+
+        std::vector<juce::juce_wchar> characters;
+        bool changed = false;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            auto c = p.getAndAdvance();
+            if (isHigh (c) && isLow (*p))
+            {
+                c = 0x10000 + ((c - 0xd800) << 10) + (p.getAndAdvance() - 0xdc00);
+                changed = true;
+            }
+            else if (isHigh (c) || isLow (c))
+            {
+                c = 0xfffd;
+                changed = true;
+            }
+            characters.push_back (c);
+        }
+
+        if (! changed)
+            return text;
+
+        characters.push_back (0);
+        return juce::String (juce::CharPointer_UTF32 (characters.data()));
+    }
+
+    juce::String readText (const juce::DynamicObject& object, const juce::Identifier& key)
+    {
+        return joinSurrogatePairs (object.getProperty (key).toString());
+    }
+
     juce::String decodeText (const juce::MemoryBlock& data)
     {
         const auto* bytes = static_cast<const char*> (data.getData());
@@ -115,14 +155,14 @@ ParsedPreset parsePresetData (const juce::MemoryBlock& data)
     if (object->getProperty ("format").toString() != presetFormat)
         return result;
 
-    result.name = object->getProperty ("name").toString();
-    result.author = object->getProperty ("author").toString();
+    result.name = readText (*object, "name");
+    result.author = readText (*object, "author");
     result.state = object->getProperty ("state").toString();
     result.favourite = readFavourite (object->getProperty ("favourite"));
 
     if (const auto* tags = object->getProperty ("tags").getArray())
         for (const auto& tag : *tags)
-            result.tags.add (tag.toString());
+            result.tags.add (joinSurrogatePairs (tag.toString()));
 
     result.valid = result.name.isNotEmpty() && result.state.isNotEmpty();
     return result;
