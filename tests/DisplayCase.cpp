@@ -36,7 +36,7 @@ Show clickingThen (Find<juce::Button> tab, Show then)
     return [tab, then] (OpenWindow& w)
     {
         if (auto* b = tab (w); b != nullptr && ! b->getToggleState())
-            b->triggerClick();
+            ASSERT_TRUE (clickCentre (*b));
         OpenWindow::dispatchPending();
         if (then)
             then (w);
@@ -70,7 +70,7 @@ Change clickButton (Find<juce::Button> button)
     {
         auto* b = button (w);
         ASSERT_NE (b, nullptr);
-        b->triggerClick();
+        ASSERT_TRUE (clickCentre (*b));
     };
 }
 

@@ -40,7 +40,7 @@ Change fromHost (const juce::String& id, float plainValue);
 /** Sets parameter `id` to `plainValue` on the message thread unless it holds it. */
 Show setting (const juce::String& id, float plainValue);
 
-/** Clicks a panel's tab unless it is on, lets the click through, then runs `then`. */
+/** Clicks a panel's tab at its centre unless it is on, lets what the click posted run, then runs `then`. */
 Show clickingThen (Find<juce::Button> tab, Show then = {});
 
 /** A vertical drag of `dy` px from the middle of a knob (negative: up; 240 px the whole range). */
@@ -50,7 +50,7 @@ Change dragKnob (Find<FenroKnob> knob, float dy);
     asynchronously). */
 Change pickItem (Find<juce::ComboBox> box, int itemId);
 
-/** Clicks a button (delivered asynchronously, as JUCE's own clicks are). */
+/** Clicks a button at its centre, as a hand does; a button a hand could not click there fails the case. */
 Change clickButton (Find<juce::Button> button);
 
 /** The knob captioned `label` among the knobs that `knobs` lists. */

@@ -34,7 +34,7 @@ void OpenWindow::showTab (int tab)
 {
     if (editor.currentTab == tab)
         return;
-    editor.tabButtons[(size_t) tab].triggerClick();
+    ASSERT_TRUE (clickCentre (editor.tabButtons[(size_t) tab]));
     dispatchPending();
 }
 

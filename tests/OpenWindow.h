@@ -28,7 +28,7 @@ public:
     /** One timer step, 1/30 s after the previous one. */
     void tick();
 
-    /** Lets the pending messages through (asynchronous clicks, combo box choices, parameter
+    /** Lets the pending messages through (what a click posted, combo box choices, parameter
         attachments told from another thread). */
     static void dispatchPending();
 

@@ -5,6 +5,7 @@
 #include "CaptureEditorRig.h"
 #include "CaptureStatusTexts.h"
 #include "Palette.h"
+#include "UiTestRig.h"
 #include "UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -180,13 +181,23 @@ TEST (UiCaptureTimer, PreviewButtonAndPlayheadFollowThePreview)
     EXPECT_TRUE (editor.previewButton.isEnabled());
     EXPECT_EQ (editor.waveformDisplay.getPlayPosition(), -1.0f);
 
-    editor.togglePreview(); // the button's action (the button has no height at this window size)
+    ASSERT_TRUE (clickCentre (editor.previewButton));
     rig.renderBusInput (makeTone (1, 0.1, 44100.0, 220.0, 0.0f), 5120);
     rig.tick();
     EXPECT_EQ (editor.previewButton.getButtonText(), juce::String ("STOP PREVIEW"));
     EXPECT_NEAR (editor.waveformDisplay.getPlayPosition(), 5120.0f / 22050.0f, 0.03f);
 
     rig.renderBusInput (makeTone (1, 0.1, 44100.0, 220.0, 0.0f), 22050);
+    rig.tick();
+    EXPECT_EQ (editor.previewButton.getButtonText(), juce::String ("PREVIEW ORIGINAL"));
+    EXPECT_EQ (editor.waveformDisplay.getPlayPosition(), -1.0f);
+
+    // Pressed again it plays again, and a press while it plays stops it.
+    ASSERT_TRUE (clickCentre (editor.previewButton));
+    rig.renderBusInput (makeTone (1, 0.1, 44100.0, 220.0, 0.0f), 5120);
+    rig.tick();
+    EXPECT_EQ (editor.previewButton.getButtonText(), juce::String ("STOP PREVIEW"));
+    ASSERT_TRUE (clickCentre (editor.previewButton));
     rig.tick();
     EXPECT_EQ (editor.previewButton.getButtonText(), juce::String ("PREVIEW ORIGINAL"));
     EXPECT_EQ (editor.waveformDisplay.getPlayPosition(), -1.0f);

@@ -440,7 +440,7 @@ TEST_F (UiDisplaysFollowValues, Header)
     cases.push_back ({ "presetPrevious_control", oscTab, {}, clickButton ([] (OpenWindow& w) { return &w.editor.prevPresetButton; }) });
     cases.push_back ({ "presetBrowser_control", oscTab, {}, [] (OpenWindow& w)
     {
-        w.editor.openPresetBrowser();
+        ASSERT_TRUE (clickCentre (w.editor.browseButton));
         w.editor.presetBrowser->loadPresetAtRow (2);
     } });
     runCases ("header", cases);

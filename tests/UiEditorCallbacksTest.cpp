@@ -8,6 +8,7 @@
 #include <climits>
 
 using namespace fenro;
+using fenro::testing::clickCentre;
 using fenro::testing::EditorRig;
 using fenro::testing::fxOrderOf;
 using Rect = juce::Rectangle<int>;
@@ -85,15 +86,18 @@ TEST (UiEditorCallbacks, PreviewButtonStartsAndStopsThePreview)
     auto& e = *rig.editor;
     rig.processor.prepareToPlay (44100.0, 512);
 
-    e.togglePreview(); // nothing stored: nothing plays
+    e.timerCallback();
+    EXPECT_FALSE (e.previewButton.isEnabled()) << "nothing stored: nothing to press";
+    e.togglePreview(); // nor does the action alone play anything
     EXPECT_FALSE (rig.processor.capturePreview.isPlaying());
 
     juce::AudioBuffer<float> sound (1, 4410);
     sound.clear();
     rig.processor.storeCapturedAudio (sound, 44100.0);
-    e.togglePreview();
+    e.timerCallback(); // the timer enables the button once a capture is stored
+    ASSERT_TRUE (clickCentre (e.previewButton));
     EXPECT_TRUE (rig.processor.capturePreview.isPlaying());
-    e.togglePreview();
+    ASSERT_TRUE (clickCentre (e.previewButton));
     EXPECT_FALSE (rig.processor.capturePreview.isPlaying());
     rig.processor.releaseResources();
 }

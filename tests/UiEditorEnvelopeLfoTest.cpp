@@ -51,12 +51,12 @@ TEST (UiEditorEnvelopeLfo, LfoPanelReachesTheProcessorThroughTheEditor)
     // A press adds a node in the processor; RESET turns the drawn shape off there.
     click (panel, { 250.0f, 60.0f });
     EXPECT_EQ (processor.getCustomLfoPoints (1).size(), 3u);
-    panel.getResetButton().onClick();
+    ASSERT_TRUE (clickCentre (panel.getResetButton()));
     EXPECT_FALSE (processor.isCustomLfoActive (1));
     EXPECT_TRUE (processor.getCustomLfoPoints (1).empty());
 
     // The first press on LFO 4's built-in shape switches LFO 4 to nine nodes plus the pressed one.
-    panel.getTab (3).onClick();
+    ASSERT_TRUE (clickCentre (panel.getTab (3)));
     click (panel, { 250.0f, 60.0f });
     EXPECT_TRUE (processor.isCustomLfoActive (4));
     EXPECT_EQ (processor.getCustomLfoPoints (4).size(), 10u);
@@ -108,7 +108,7 @@ TEST (UiEditorEnvelopeLfo, LfoKnobsAreHookedAgainAfterEveryLfoChange)
     };
     ASSERT_TRUE (isHooked (panel.getRateKnob()));
 
-    panel.getTab (6).onClick();
+    ASSERT_TRUE (clickCentre (panel.getTab (6)));
     auto* rate = panel.getRateKnob();
     ASSERT_NE (rate, nullptr);
     EXPECT_EQ (rate->parameterId, "lfo7Rate");

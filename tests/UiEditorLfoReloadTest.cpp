@@ -92,7 +92,7 @@ protected:
             }
             case LoadPath::presetBrowser:
             {
-                editor.openPresetBrowser();
+                ASSERT_TRUE (clickCentre (editor.browseButton));
                 auto& shown = editor.presetBrowser->shownPresets;
                 const auto row = std::find_if (shown.begin(), shown.end(), [name] (const PresetInfo& p) { return p.name == name; });
                 ASSERT_NE (row, shown.end());

@@ -106,7 +106,7 @@ TEST_F (UiEditorPresetBrowser, APressOnThePresetNameOpensIt)
 TEST_F (UiEditorPresetBrowser, ALoadFromTheListIsNamedInTheHeaderOnlyWhenItHappened)
 {
     writeText (home.userPresetFolder().getChildFile ("refused.fenro"), presetJson ("Aaa Refused", "AAAA"));
-    editor.openPresetBrowser();
+    ASSERT_TRUE (clickCentre (editor.browseButton));
     const auto label = editor.presetNameLabel.getText();
 
     // A state the synthesiser refuses: the header keeps naming what plays.
@@ -126,7 +126,7 @@ TEST_F (UiEditorPresetBrowser, ALoadFromTheListIsNamedInTheHeaderOnlyWhenItHappe
     EXPECT_TRUE (browser.isVisible()) << "loading leaves it open";
 
     // The header arrows go on from the preset loaded in the browser.
-    editor.stepPreset (+1);
+    ASSERT_TRUE (clickCentre (editor.nextPresetButton));
     EXPECT_EQ (editor.currentPresetFile, editor.presetManager->presets[(size_t) rowOf ("Deep Bass") + 1].file.getFullPathName());
 }
 
@@ -197,7 +197,7 @@ TEST_F (UiEditorPresetBrowser, TheHighlightedRowIsThePresetThatPlays)
 
 TEST_F (UiEditorPresetBrowser, PictureOfTheOpenBrowserInTheWindow)
 {
-    editor.openPresetBrowser();
+    ASSERT_TRUE (clickCentre (editor.browseButton));
     browser.searchBox.setText ("a", true);
     pumpMessages (50);
     ASSERT_GT (browser.getNumRows(), 0);

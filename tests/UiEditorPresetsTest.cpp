@@ -2,6 +2,7 @@
 // wrap-around, a file that no longer loads, a deleted current preset, an empty list.
 #include "EditorTestHelpers.h"
 #include "PresetTestHelpers.h"
+#include "UiTestRig.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,9 @@ TEST_F (UiEditorPresets, ArrowsStepAndWrap)
 
     // The buttons do the same.
     editor.currentPresetFile = {};
-    editor.nextPresetButton.triggerClick();
-    fenro::testing::pumpMessages (5);
+    ASSERT_TRUE (fenro::testing::clickCentre (editor.nextPresetButton));
     expectCurrent (0);
-    editor.prevPresetButton.triggerClick();
-    fenro::testing::pumpMessages (5);
+    ASSERT_TRUE (fenro::testing::clickCentre (editor.prevPresetButton));
     expectCurrent (2);
 }
 

@@ -164,8 +164,7 @@ TEST (UiEditor, EachTabShowsItsChildren)
     for (int tab = 0; tab < 5; ++tab)
     {
         SCOPED_TRACE ("tab " + std::to_string (tab));
-        e.tabButtons[(size_t) tab].triggerClick();
-        fenro::testing::pumpMessages (5); // triggerClick is delivered async
+        ASSERT_TRUE (fenro::testing::clickCentre (e.tabButtons[(size_t) tab]));
 
         EXPECT_EQ (e.currentTab, tab);
         for (int i = 0; i < 5; ++i)
@@ -187,8 +186,7 @@ TEST (UiEditor, EachTabShowsItsChildren)
     EXPECT_EQ (e.voicingArpArea, Rect (24, 78, 1232, 340));
 
     // Clicking the shown tab keeps it on.
-    e.tabButtons[0].triggerClick();
-    fenro::testing::pumpMessages (5);
+    ASSERT_TRUE (fenro::testing::clickCentre (e.tabButtons[0]));
     EXPECT_TRUE (e.tabButtons[0].getToggleState());
     EXPECT_EQ (e.currentTab, 0);
 }

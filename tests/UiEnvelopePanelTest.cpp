@@ -190,7 +190,7 @@ TEST_F (UiEnvelopePanel, SwitchingToEnv3RebindsKnobsChipAndDisplay)
     setPlain (processor, "env3Attack", 1.5f);
     setPlain (processor, "env3Sustain", 0.25f);
 
-    panel.getTab (2).onClick();
+    ASSERT_TRUE (clickCentre (panel.getTab (2)));
 
     EXPECT_EQ (panel.getSelectedEnvelope(), 2);
     for (int i = 0; i < 4; ++i)
@@ -263,7 +263,7 @@ TEST (UiEnvelopePanelMissingParameters, DrawsDefaultsAndWritesNothing)
     EXPECT_FLOAT_EQ (values.release, 0.3f);
 
     drag (panel, { 200, 80 }, { 100, 40 });
-    panel.getTab (3).onClick();
+    ASSERT_TRUE (clickCentre (panel.getTab (3)));
     panel.advanceAnimation (0.033f, 1.0f);
     const auto image = snapshot (panel, "UiEnvelopePanel_missingParameters");
     EXPECT_TRUE (pixelNear (image, 4, 180, Palette::panelBackground));

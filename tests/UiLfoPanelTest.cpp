@@ -117,7 +117,7 @@ TEST_F (UiLfoPanel, ResetReturnsToTheBuiltInShape)
     ASSERT_TRUE (processor.isCustomLfoActive (1));
     activeCalls.clear();
 
-    panel->getResetButton().onClick();
+    ASSERT_TRUE (clickCentre (panel->getResetButton()));
 
     EXPECT_FALSE (panel->isDrawnShapeShown());
     EXPECT_TRUE (panel->getNodes().empty());
@@ -134,7 +134,7 @@ TEST_F (UiLfoPanel, SwitchingToLfo7RebindsEverything)
     setPlain (processor, "lfo7Shape", 5.0f);
     setPlain (processor, "lfo7Sync", 3.0f);
 
-    panel->getTab (6).onClick();
+    ASSERT_TRUE (clickCentre (panel->getTab (6)));
 
     EXPECT_EQ (panel->getSelectedLfo(), 6);
     EXPECT_EQ (rebuilds, 1);
@@ -168,7 +168,7 @@ TEST_F (UiLfoPanel, SwitchingToLfo7RebindsEverything)
     EXPECT_EQ (pointCalls, std::vector<int> (pointCalls.size(), 7));
 
     // Back on LFO 1 (four shapes), the built-in shape shows again.
-    panel->getTab (0).onClick();
+    ASSERT_TRUE (clickCentre (panel->getTab (0)));
     EXPECT_EQ (panel->getShapeBox().getNumItems(), 4);
     EXPECT_FALSE (panel->isDrawnShapeShown());
     EXPECT_EQ (rebuilds, 2);
@@ -346,7 +346,7 @@ TEST (UiLfoPanelMissingParameters, DrawsShapeZeroAndKeepsItsOwnNodes)
     panel->advanceAnimation (0.1f);
     EXPECT_NEAR (panel->getDisplayPhase(), 0.1f, 1.0e-5f);
 
-    panel->getTab (4).onClick();
+    ASSERT_TRUE (clickCentre (panel->getTab (4)));
     EXPECT_EQ (rebuilds, 1);
     EXPECT_TRUE (panel->getNodes().empty());
     const auto image = snapshot (*panel, "UiLfoPanel_missingParameters");

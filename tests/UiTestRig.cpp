@@ -54,6 +54,55 @@ void click (juce::Component& target, juce::Point<float> at, juce::ModifierKeys m
     release (target, at, at, mods);
 }
 
+namespace
+{
+    /** The button's text, else the component's name, with its bounds: for failure messages. */
+    juce::String describe (const juce::Component& c)
+    {
+        const auto* button = dynamic_cast<const juce::Button*> (&c);
+        const auto name = button != nullptr && button->getButtonText().isNotEmpty() ? button->getButtonText() : c.getName();
+        return "\"" + name + "\" at " + c.getBounds().toString();
+    }
+
+    /** Whether the topmost component taking clicks at `target`'s local `point`, under its top-level
+        component, is `target` or one of its children. */
+    bool isTopmostAt (juce::Component& target, juce::Point<int> point)
+    {
+        auto* top = target.getTopLevelComponent();
+        if (top == &target)
+            return true;
+
+        // The top-level component itself is often invisible in a test, so its children are asked one by one,
+        // front first, as a visible one would.
+        const auto inTop = top->getLocalPoint (&target, point);
+        for (int i = top->getNumChildComponents(); --i >= 0;)
+        {
+            auto* child = top->getChildComponent (i);
+            if (auto* hit = child->getComponentAt (child->getLocalPoint (top, inTop)))
+                return hit == &target || target.isParentOf (hit);
+        }
+        return false;
+    }
+} // namespace
+
+::testing::AssertionResult clickCentre (juce::Component& target)
+{
+    if (target.getLocalBounds().isEmpty())
+        return ::testing::AssertionFailure() << describe (target) << " has no area to click";
+    if (! target.isEnabled())
+        return ::testing::AssertionFailure() << describe (target) << " is disabled";
+    for (auto* c = &target; c->getParentComponent() != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return ::testing::AssertionFailure() << describe (target) << " is hidden (" << describe (*c) << " is not visible)";
+
+    const auto centre = target.getLocalBounds().getCentre();
+    if (! isTopmostAt (target, centre))
+        return ::testing::AssertionFailure() << describe (target) << " is not what a click at its centre reaches (covered, or not taking clicks)";
+
+    click (target, centre.toFloat());
+    return ::testing::AssertionSuccess();
+}
+
 void rightClick (juce::Component& target, juce::Point<float> at)
 {
     click (target, at, rightButton);

@@ -55,6 +55,13 @@ void drag (juce::Component& target, juce::Point<float> from, juce::Point<float> 
 /** A click: press and release at `at`. */
 void click (juce::Component& target, juce::Point<float> at, juce::ModifierKeys mods = leftButton);
 
+/** A left click at the centre of `target`, after checking that a hand could make it there: `target` has an
+    area, is enabled, is visible with every parent below the top-level component (which the tests rarely put
+    on screen), and is, or holds, the topmost component taking clicks at that point. When one of these fails
+    nothing is clicked and the result says why. A Button then runs its own click logic, so its onClick
+    fires only when it was wired. Use with ASSERT_TRUE. */
+[[nodiscard]] ::testing::AssertionResult clickCentre (juce::Component& target);
+
 /** A right-button click at `at`. */
 void rightClick (juce::Component& target, juce::Point<float> at);
 
