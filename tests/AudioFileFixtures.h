@@ -31,20 +31,25 @@ inline juce::AudioBuffer<float> makeTone (int channels, double seconds, double r
 }
 
 /** Writes `audio` as a 16-bit PCM WAV file at `rate`. True on success. */
-inline bool writeWavFile (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
+inline bool writeAudioFile (juce::AudioFormat& format, const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
 {
     file.deleteFile();
     auto stream = std::make_unique<juce::FileOutputStream> (file);
     if (! stream->openedOk())
         return false;
 
-    juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), rate, static_cast<unsigned int> (audio.getNumChannels()), 16, {}, 0));
+        format.createWriterFor (stream.get(), rate, static_cast<unsigned int> (audio.getNumChannels()), 16, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release(); // the writer owns it now
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+inline bool writeWavFile (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
+{
+    juce::WavAudioFormat wav;
+    return writeAudioFile (wav, file, audio, rate);
 }
 
 /** A mono 44.1 kHz WAV file of a 220 Hz tone (makeTone) in a folder of its own in the temporary

@@ -36,7 +36,9 @@ Show clickingThen (Find<juce::Button> tab, Show then)
     return [tab, then] (OpenWindow& w)
     {
         if (auto* b = tab (w); b != nullptr && ! b->getToggleState())
+        {
             ASSERT_TRUE (clickCentre (*b));
+        }
         OpenWindow::dispatchPending();
         if (then)
             then (w);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using fenro::FenroSynthAudioProcessor;
 
 TEST (ProcessorShell, FixedAnswersToTheWrapper)
@@ -69,17 +72,46 @@ TEST (ProcessorShell, PrepareWithoutAUsableRateFallsBackTo44100)
         { -1.0, 256, 44100.0, 512 },
         { 48000.0, 1024, 48000.0, 1024 },
         { 96000.0, 64, 96000.0, 512 },
+        { 1536000.0, 256, 1536000.0, 512 }, // the highest rate prepared as given
+        // A broken host: no delay line is sized for these (an infinite rate used to throw).
+        { 1536001.0, 256, 44100.0, 512 },
+        { 1.0e12, 256, 44100.0, 512 },
+        { std::numeric_limits<double>::infinity(), 256, 44100.0, 512 },
+        { -std::numeric_limits<double>::infinity(), 256, 44100.0, 512 },
+        { std::numeric_limits<double>::quiet_NaN(), 256, 44100.0, 512 },
     };
 
     FenroSynthAudioProcessor processor;
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.rate);
         processor.prepareToPlay (c.rate, c.block);
-        EXPECT_EQ (processor.synth.getSampleRate(), c.usedRate) << c.rate;
-        EXPECT_EQ (processor.arp.sampleRate, c.usedRate) << c.rate;
+        EXPECT_EQ (processor.synth.getSampleRate(), c.usedRate);
+        EXPECT_EQ (processor.arp.sampleRate, c.usedRate);
         for (int n = 1; n <= 10; ++n)
-            EXPECT_EQ (processor.getLfo (n)->getSampleRate(), c.usedRate) << c.rate;
-        EXPECT_EQ (processor.capturePreview.getBufferSize(), c.previewSamples) << c.rate;
+            EXPECT_EQ (processor.getLfo (n)->getSampleRate(), c.usedRate);
+        EXPECT_EQ (processor.capturePreview.getBufferSize(), c.previewSamples);
+
+        // And it plays: a note gives finite, audible output.
+        FenroSynthAudioProcessor player;
+        player.prepareToPlay (c.rate, c.block);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+        float peak = 0.0f;
+        for (int block = 0; block < 8; ++block)
+        {
+            buffer.clear();
+            player.processBlock (buffer, midi);
+            midi.clear();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                {
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+                    peak = std::max (peak, std::abs (buffer.getSample (ch, i)));
+                }
+        }
+        EXPECT_GT (peak, 0.01f);
     }
 }
 

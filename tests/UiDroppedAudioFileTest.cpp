@@ -196,13 +196,61 @@ TEST_F (UiDroppedAudioFile, RefusesBrokenAndHostileFilesWithTheirTexts)
     EXPECT_TRUE (DroppedAudioFile::read (formats, file ("sixtyfour.wav")).wasRead());
 }
 
-TEST_F (UiDroppedAudioFile, HugeLengthClaimsReadOnlyTenSeconds)
+TEST_F (UiDroppedAudioFile, LengthClaimsBeyondTheFileReadOnlyWhatItHolds)
 {
-    // 8 channels at 384 kHz claiming 4 GB of data (134 million frames) in a 4 kB file.
-    ASSERT_TRUE (writeWavHeader (file ("claims.wav"), 8, 384000, 32, 0xfffffff0u, 4000));
-    const auto dropped = DroppedAudioFile::read (formats, file ("claims.wav"));
-    ASSERT_TRUE (dropped.wasRead());
-    EXPECT_EQ (dropped.getMono().getNumSamples(), 3840000);
+    // A file cut off in a copy, or a header that claims more than follows it: the frames the file
+    // holds are read, and nothing is made up for the rest.
+    const auto tone = makeTone (1, 1.0, 44100.0, 220.0);
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    ASSERT_TRUE (writeAudioFile (wav, file ("whole.wav"), tone, 44100.0));
+    ASSERT_TRUE (writeAudioFile (aiff, file ("whole.aiff"), tone, 44100.0));
+    const auto cut = [this] (const char* from, const char* to, juce::int64 bytesLeft)
+    {
+        juce::MemoryBlock data;
+        ASSERT_TRUE (file (from).loadFileAsData (data));
+        ASSERT_TRUE (file (to).replaceWithData (data.getData(), (size_t) (data.getSize() - (size_t) bytesLeft)));
+    };
+    cut ("whole.wav", "cut.wav", 44100); // half of its 16-bit frames gone
+    cut ("whole.aiff", "cut.aiff", 44100 + 1);
+    ASSERT_TRUE (writeWavHeader (file ("claims.wav"), 8, 384000, 32, 0xfffffff0u, 4000)); // 4 GB claimed
+    ASSERT_TRUE (writeWavHeader (file ("headerOnly.wav"), 1, 44100, 16, 88200u * 2u, 0));
+    ASSERT_TRUE (writeWavHeader (file ("partOfAFrame.wav"), 2, 44100, 16, 88200u * 4u, 3));
+    ASSERT_TRUE (writeWavHeader (file ("short.wav"), 1, 44100, 16, 441000u * 2u, 2205u * 2u)); // 10 s claimed, 0.05 s there
+
+    struct Case { const char* name; int samples; const char* refusal; };
+    const Case cases[] = {
+        { "whole.wav", 44100, nullptr },
+        { "whole.aiff", 44100, nullptr },
+        { "cut.wav", 22050, nullptr },
+        { "cut.aiff", 22049, nullptr }, // the last frame is not whole
+        { "claims.wav", 125, nullptr },
+        { "short.wav", 2205, nullptr },
+        { "headerOnly.wav", 0, CaptureStatusTexts::emptyFile },
+        { "partOfAFrame.wav", 0, CaptureStatusTexts::emptyFile },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto dropped = DroppedAudioFile::read (formats, file (c.name));
+        if (c.refusal != nullptr)
+        {
+            EXPECT_EQ (dropped.getErrorText(), juce::String (c.refusal));
+            continue;
+        }
+
+        ASSERT_TRUE (dropped.wasRead()) << dropped.getErrorText();
+        EXPECT_EQ (dropped.getMono().getNumSamples(), c.samples);
+        if (juce::String (c.name).contains ("whole") || juce::String (c.name).contains ("cut"))
+        {
+            // What is read is the tone, to the last sample (16-bit steps).
+            const auto* read = dropped.getMono().getReadPointer (0);
+            for (int i = 0; i < dropped.getMono().getNumSamples(); i += 97)
+                ASSERT_NEAR (read[i], tone.getSample (0, i), 1.0e-4f) << "sample " << i;
+            EXPECT_NEAR (read[c.samples - 1], tone.getSample (0, c.samples - 1), 1.0e-4f);
+        }
+    }
 }
 
 TEST_F (UiDroppedAudioFile, AFifoNamedWavIsRefusedWithoutOpeningIt)
@@ -276,7 +324,7 @@ TEST_F (UiDroppedAudioFile, MemoryStaysBoundedWhateverTheHeaderClaims)
     }
     const auto rf64 = DroppedAudioFile::read (formats, file ("rf64.wav"));
     ASSERT_TRUE (rf64.wasRead()) << rf64.getErrorText();
-    EXPECT_EQ (rf64.getMono().getNumSamples(), 1920000);
+    EXPECT_EQ (rf64.getMono().getNumSamples(), 250) << "the 4000 bytes the file holds, 16 bytes a frame";
 
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     EXPECT_EXIT (std::_Exit (readHostileFilesWithinMemory (folder)), ::testing::ExitedWithCode (0), "");

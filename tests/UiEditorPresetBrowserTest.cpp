@@ -133,7 +133,7 @@ TEST_F (UiEditorPresetBrowser, ALoadFromTheListIsNamedInTheHeaderOnlyWhenItHappe
 TEST_F (UiEditorPresetBrowser, TheHighlightedRowIsThePresetThatPlays)
 {
     writeText (home.userPresetFolder().getChildFile ("refused.fenro"), presetJson ("Aaa Refused", "AAAA"));
-    editor.openPresetBrowser();
+    ASSERT_TRUE (clickCentre (editor.browseButton));
 
     const auto highlighted = [this]
     {
@@ -142,7 +142,6 @@ TEST_F (UiEditorPresetBrowser, TheHighlightedRowIsThePresetThatPlays)
                    ? browser.shownPresets[(size_t) row].name
                    : juce::String ("(none)");
     };
-    const auto clickCentre = [] (juce::Component& c) { click (c, c.getLocalBounds().getCentre().toFloat()); };
     const auto clickRow = [this] (const juce::String& name, float x)
     {
         const auto row = rowOf (name);
@@ -154,10 +153,10 @@ TEST_F (UiEditorPresetBrowser, TheHighlightedRowIsThePresetThatPlays)
         browser.searchBox.setText (text, true);
         pumpMessages (5); // the box reports its change asynchronously
     };
-    const auto saveAs = [this, clickCentre] (const juce::String& name)
+    const auto saveAs = [this] (const juce::String& name)
     {
         browser.nameBox.setText (name, false);
-        clickCentre (browser.saveButton);
+        ASSERT_TRUE (clickCentre (browser.saveButton));
         ASSERT_TRUE (browser.saveErrorLabel.getText().isEmpty());
     };
 
@@ -170,17 +169,17 @@ TEST_F (UiEditorPresetBrowser, TheHighlightedRowIsThePresetThatPlays)
     };
     const Step steps[] = {
         { "a row clicked", [&] { clickRow ("Deep Bass", 120.0f); }, "Deep Bass", "Deep Bass" },
-        { "the header's >", [&] { clickCentre (editor.nextPresetButton); }, "Echo Drift FX", "Echo Drift FX" },
+        { "the header's >", [&] { ASSERT_TRUE (clickCentre (editor.nextPresetButton)); }, "Echo Drift FX", "Echo Drift FX" },
         { "a search that hides it", [&] { search ("Bass"); }, "Echo Drift FX", "(none)" },
         { "the search cleared", [&] { search ({}); }, "Echo Drift FX", "Echo Drift FX" },
         { "a refused row clicked", [&] { clickRow ("Aaa Refused", 120.0f); }, "Echo Drift FX", "Echo Drift FX" },
         { "a new preset saved above it", [&] { saveAs ("Aaa New"); }, "Echo Drift FX", "Echo Drift FX" },
         { "another row starred", [&] { clickRow ("Acid Lead", 10.0f); }, "Echo Drift FX", "Echo Drift FX" },
         { "its own star: now a user file", [&] { clickRow ("Echo Drift FX", 10.0f); }, "Echo Drift FX", "Echo Drift FX" },
-        { "the header's > after the star", [&] { clickCentre (editor.nextPresetButton); }, "Glass Bells", "Glass Bells" },
+        { "the header's > after the star", [&] { ASSERT_TRUE (clickCentre (editor.nextPresetButton)); }, "Glass Bells", "Glass Bells" },
         { "saved under its own name", [&] { saveAs ("Glass Bells"); }, "Glass Bells", "Glass Bells" },
-        { "the header's > after the save", [&] { clickCentre (editor.nextPresetButton); }, "HP Stab", "HP Stab" },
-        { "the header's < twice", [&] { clickCentre (editor.prevPresetButton); clickCentre (editor.prevPresetButton); },
+        { "the header's > after the save", [&] { ASSERT_TRUE (clickCentre (editor.nextPresetButton)); }, "HP Stab", "HP Stab" },
+        { "the header's < twice", [&] { ASSERT_TRUE (clickCentre (editor.prevPresetButton)); ASSERT_TRUE (clickCentre (editor.prevPresetButton)); },
           "Echo Drift FX", "Echo Drift FX" },
     };
 

@@ -26,13 +26,15 @@ bool isAcceptedAudioFile (const juce::String& path)
 
 namespace
 {
-/** A regular file (after following links) of 1..maxBytes bytes. Never opens the file. */
-bool isRegularFileOfSaneSize (const juce::File& file, juce::int64 maxBytes)
+/** The size of a regular file (after following links) of 1..maxBytes bytes, else 0. Never opens
+    the file. */
+juce::int64 sizeOfRegularFile (const juce::File& file, juce::int64 maxBytes)
 {
     struct stat info {};
     if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
-        return false;
-    return S_ISREG (info.st_mode) && info.st_size > 0 && static_cast<juce::int64> (info.st_size) <= maxBytes;
+        return 0;
+    const auto size = static_cast<juce::int64> (info.st_size);
+    return S_ISREG (info.st_mode) && size > 0 && size <= maxBytes ? size : 0;
 }
 } // namespace
 
@@ -45,7 +47,8 @@ DroppedAudioFile DroppedAudioFile::refuse (const char* text)
 
 DroppedAudioFile DroppedAudioFile::read (juce::AudioFormatManager& formats, const juce::File& file)
 {
-    if (! isRegularFileOfSaneSize (file, maxFileBytes))
+    const auto fileBytes = sizeOfRegularFile (file, maxFileBytes);
+    if (fileBytes == 0)
         return refuse (CaptureStatusTexts::unreadableFile);
 
     const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
@@ -59,15 +62,45 @@ DroppedAudioFile DroppedAudioFile::read (juce::AudioFormatManager& formats, cons
     if (! std::isfinite (rate) || rate < minSampleRate || rate > maxCaptureSampleRate || channels > maxChannels)
         return refuse (CaptureStatusTexts::unreadableFile);
 
+    const auto present = framesInFile (*reader, fileBytes);
+    if (present < 1)
+        return refuse (CaptureStatusTexts::emptyFile);
+
     // At most the first 10 s; the rate check above keeps this below 4 million samples.
     const auto limit = static_cast<juce::int64> (rate * maxCaptureSeconds);
-    const auto count = static_cast<int> (juce::jmin (reader->lengthInSamples, juce::jmax (juce::int64 { 1 }, limit)));
+    const auto count = static_cast<int> (juce::jmin (present, juce::jmax (juce::int64 { 1 }, limit)));
 
     DroppedAudioFile result;
     if (! result.readMono (*reader, count))
         return refuse (CaptureStatusTexts::unreadableFile);
     result.sampleRate = rate;
     return result;
+}
+
+juce::int64 DroppedAudioFile::framesInFile (juce::AudioFormatReader& reader, juce::int64 fileBytes)
+{
+    const auto claimed = reader.lengthInSamples;
+    const auto format = reader.getFormatName();
+    const auto frameBytes = static_cast<juce::int64> (reader.numChannels) * (reader.bitsPerSample / 8);
+    if ((format != "WAV file" && format != "AIFF file") || frameBytes < 1 || reader.input == nullptr)
+        return claimed;
+
+    // These readers seek to where a frame lies in the data and fill what the file does not hold
+    // with silence. A frame beyond the end of the file reads no byte, so the stream then stands
+    // exactly at that frame's place, which tells where the data starts. A claim that fits within
+    // the file's size (give or take its header) is taken as it is.
+    const auto beyondTheEnd = fileBytes / frameBytes + 1;
+    if (claimed <= beyondTheEnd)
+        return claimed;
+
+    juce::AudioBuffer<float> frame (static_cast<int> (reader.numChannels), 1);
+    if (! reader.read (frame.getArrayOfWritePointers(), frame.getNumChannels(), beyondTheEnd, 1))
+        return 0;
+
+    const auto dataStart = reader.input->getPosition() - beyondTheEnd * frameBytes;
+    if (dataStart < 0 || dataStart > fileBytes)
+        return 0;
+    return juce::jmin (claimed, (fileBytes - dataStart) / frameBytes);
 }
 
 bool DroppedAudioFile::readMono (juce::AudioFormatReader& reader, int numSamples)

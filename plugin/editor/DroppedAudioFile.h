@@ -15,7 +15,9 @@ bool isAcceptedAudioFile (const juce::String& path);
     (a FIFO or a device named "x.wav" is never opened, so it cannot block the window); a header
     whose sample rate lies outside minSampleRate..maxCaptureSampleRate or whose channel count
     exceeds maxChannels is refused before anything is allocated for it; the samples read are
-    limited to 10 s at the header's rate, so no length claim can size memory; the channels are
+    limited to 10 s at the header's rate, so no length claim can size memory, and, in a WAV or
+    AIFF file, to the frames the file really holds (the reader would fill a length claimed
+    beyond the end of the file with silence the file never had); the channels are
     read in chunks of chunkSamples and summed into the mono mix in double, a non-finite sample
     counting as 0. Memory stays below about 16 MB for any file.
 
@@ -54,6 +56,9 @@ public:
 
 private:
     static DroppedAudioFile refuse (const char* text);
+    /** How many whole frames of an uncompressed (WAV or AIFF) `reader` lie in its file of
+        `fileBytes` bytes; its claimed length for any other format. */
+    static juce::int64 framesInFile (juce::AudioFormatReader& reader, juce::int64 fileBytes);
     bool readMono (juce::AudioFormatReader& reader, int numSamples);
 
     juce::AudioBuffer<float> mono;

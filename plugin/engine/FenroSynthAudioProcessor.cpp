@@ -15,7 +15,14 @@ namespace
 {
     constexpr int polyphonicVoices = FenroSynthesiser::maxVoices;
 
-    double usableRate (double sampleRate) { return sampleRate > 0.0 ? sampleRate : 44100.0; }
+    /** Highest sample rate prepared as given, in Hz; above it (or for no finite positive rate)
+        the engine runs at 44.1 kHz rather than allocate delay lines for an absurd rate. */
+    constexpr double maxUsableSampleRate = 1536000.0;
+
+    double usableRate (double sampleRate)
+    {
+        return sampleRate > 0.0 && sampleRate <= maxUsableSampleRate ? sampleRate : 44100.0;
+    }
 }
 
 FenroSynthAudioProcessor::FenroSynthAudioProcessor()
@@ -94,7 +101,7 @@ void FenroSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     synth.setCurrentPlaybackSampleRate (preparedSampleRate);
 
     for (int n = 1; n <= 10; ++n)
-        getLfo (n)->prepare (sampleRate);
+        getLfo (n)->prepare (preparedSampleRate);
 
     globalDelay.prepare (preparedSampleRate, 1.0);
     fxRack.prepare (preparedSampleRate);
@@ -344,6 +351,7 @@ void FenroSynthAudioProcessor::changeProgramName (int, const juce::String&) {}
 void FenroSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+    ProcessorState::replaceNonFiniteValues (state, apvts);
     state.setProperty ("currentProgram", currentProgram, nullptr);
     ProcessorState::replaceChild (state, "MOD_ROUTES", ProcessorState::writeModRoutes (modRoutes));
 
@@ -463,11 +471,13 @@ bool FenroSynthAudioProcessor::setCustomLfoPoints (int n, const std::vector<LfoP
     if (n < 1 || n > 10 || points.size() > maxDrawnLfoPoints)
         return false;
 
+    // Kept within the ranges a saved state gives them back in (x 0..1, y -1..1), so a project
+    // reopened plays the shape that was heard when it was saved.
     auto cleaned = points;
     for (auto& point : cleaned)
     {
-        point.x = std::isfinite (point.x) ? point.x : 0.0f;
-        point.y = std::isfinite (point.y) ? point.y : 0.0f;
+        point.x = std::isfinite (point.x) ? juce::jlimit (0.0f, 1.0f, point.x) : 0.0f;
+        point.y = std::isfinite (point.y) ? juce::jlimit (-1.0f, 1.0f, point.y) : 0.0f;
     }
 
     auto& stored = customLfoPoints[static_cast<size_t> (n - 1)];

@@ -160,8 +160,8 @@ public:
         thread. Message thread. */
     void rebuildCustomLfoTable (int index);
 
-    /** Replaces the points of LFO n (1..10; non-finite coordinates become 0) and rebuilds its
-        table. False, storing nothing, for another n or a list longer than maxDrawnLfoPoints.
+    /** Replaces the points of LFO n (1..10; non-finite coordinates become 0, x is clamped to
+        0..1 and y to -1..1, as a saved state reads them back) and rebuilds its table. False, storing nothing, for another n or a list longer than maxDrawnLfoPoints.
         Message thread. */
     bool setCustomLfoPoints (int n, const std::vector<LfoPoint>& points);
 

@@ -223,6 +223,25 @@ void ProcessorState::restoreParameters (juce::AudioProcessorValueTreeState& tree
     {
         parameters[i]->setValue (normalised[i]);
         parameters[i]->sendValueChangedMessageToListeners (normalised[i]);
+
+        // The stored text becomes the value the parameter took (clamped, snapped), as JUCE writes
+        // it: JUCE rewrites a child only when the parameter moved, so a value out of range that
+        // clamps to what the parameter already held would otherwise be written out again as it
+        // was read.
+        auto child = newState.getChildWithProperty (idProperty, parameters[i]->paramID);
+        const auto held = (double) parameters[i]->convertFrom0to1 (parameters[i]->getValue());
+        if (child.isValid() && (double) child[valueProperty] != held)
+            child.setProperty (valueProperty, held, nullptr);
+    }
+}
+
+void ProcessorState::replaceNonFiniteValues (juce::ValueTree& state, juce::AudioProcessorValueTreeState& tree)
+{
+    for (auto* parameter : rangedParameters (tree.processor))
+    {
+        auto child = state.getChildWithProperty (idProperty, parameter->paramID);
+        if (child.isValid() && child.hasProperty (valueProperty) && ! std::isfinite ((double) child[valueProperty]))
+            child.setProperty (valueProperty, (double) defaultPlainValue (*parameter), nullptr);
     }
 }
 

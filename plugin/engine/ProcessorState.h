@@ -71,8 +71,15 @@ public:
         first), a "value" that is "nan", "inf" or beyond float range is replaced by the parameter's
         default, and a parameter without a child gets one holding its default. Then each parameter
         takes its child's value (0 when the attribute is absent), snapped into its range, as a host
-        notification without a change gesture. */
+        notification without a change gesture, and the child's "value" becomes the value the
+        parameter took, so that the next state written holds what plays. */
     static void restoreParameters (juce::AudioProcessorValueTreeState& tree, juce::ValueTree newState);
+
+    /** In `state`, a copy of `tree`'s state about to be written, replaces each parameter's value
+        that is no finite number (a host may send NaN, which the parameter keeps while the engine
+        plays the default) by the parameter's default plain value: what the engine plays and
+        what reading the state back gives. Any thread that may write the state. */
+    static void replaceNonFiniteValues (juce::ValueTree& state, juce::AudioProcessorValueTreeState& tree);
 
     /** The "MOD_ROUTES" tree of a route list: one "ROUTE" child per route, in list order, with
         "src", "dst", "depth" (the float widened to a double) and "enabled". */
