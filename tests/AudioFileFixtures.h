@@ -31,7 +31,8 @@ inline juce::AudioBuffer<float> makeTone (int channels, double seconds, double r
 }
 
 /** Writes `audio` as a 16-bit PCM WAV file at `rate`. True on success. */
-inline bool writeAudioFile (juce::AudioFormat& format, const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
+inline bool writeAudioFile (juce::AudioFormat& format, const juce::File& file, const juce::AudioBuffer<float>& audio, double rate,
+                            int bitsPerSample = 16)
 {
     file.deleteFile();
     auto stream = std::make_unique<juce::FileOutputStream> (file);
@@ -39,7 +40,7 @@ inline bool writeAudioFile (juce::AudioFormat& format, const juce::File& file, c
         return false;
 
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        format.createWriterFor (stream.get(), rate, static_cast<unsigned int> (audio.getNumChannels()), 16, {}, 0));
+        format.createWriterFor (stream.get(), rate, static_cast<unsigned int> (audio.getNumChannels()), bitsPerSample, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release(); // the writer owns it now

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace fenro;
 using namespace fenro::testing;
 
@@ -186,6 +188,57 @@ TEST_F (UiCaptureDrop, RefusalsShowTheirTextUntilTheNextCapture)
         EXPECT_EQ (rig.processor.capturePreview.getLength(), 0) << c.name; // nothing stored
         EXPECT_FALSE (rig.processor.captureAnalysis.hasWavetable()) << c.name;
         EXPECT_FALSE (rig.editor->previewButton.isEnabled()) << c.name;
+    }
+}
+
+TEST_F (UiCaptureDrop, ADamagedFileKeepsTheStoredCapture)
+{
+    // Damaged files over a stored capture (the 220 Hz tone, A3): refused whole, so what plays,
+    // what the preview plays and what the panel shows stay as they were.
+    juce::WavAudioFormat wav;
+    auto withNaN = makeTone (2, 1.0, 44100.0, 330.0);
+    withNaN.setSample (1, 30000, std::numeric_limits<float>::quiet_NaN());
+    auto withInfinity = makeTone (1, 1.0, 44100.0, 330.0);
+    withInfinity.setSample (0, 100, std::numeric_limits<float>::infinity());
+    juce::AudioBuffer<float> allNaN (1, 44100);
+    for (int i = 0; i < allNaN.getNumSamples(); ++i)
+        allNaN.setSample (0, i, std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE (writeAudioFile (wav, file ("oneNaN.wav"), withNaN, 44100.0, 32));
+    ASSERT_TRUE (writeAudioFile (wav, file ("oneInfinity.wav"), withInfinity, 44100.0, 32));
+    ASSERT_TRUE (writeAudioFile (wav, file ("allNaN.wav"), allNaN, 44100.0, 32));
+    ASSERT_TRUE (writeWavHeader (file ("headerOnly.wav"), 1, 44100, 16, 88200u * 2u, 0));
+
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        { "oneNaN.wav", CaptureStatusTexts::unreadableFile },
+        { "oneInfinity.wav", CaptureStatusTexts::unreadableFile },
+        { "allNaN.wav", CaptureStatusTexts::unreadableFile },
+        { "headerOnly.wav", CaptureStatusTexts::emptyFile },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CaptureEditorRig rig;
+        const ToneFile stored;
+        ASSERT_TRUE (rig.editor->loadAudioFileIntoCapture (stored.file));
+        rig.tick();
+        const auto storedLength = rig.processor.capturePreview.getLength();
+        const auto root = rig.editor->rootLabel.getText();
+        ASSERT_TRUE (root.startsWith ("ROOT  A3  ")) << root;
+
+        drop (rig, c.name);
+        EXPECT_EQ (rig.statusText(), juce::String (c.text));
+        rig.tick();
+        EXPECT_EQ (rig.statusText(), juce::String (c.text));
+        EXPECT_EQ (rig.editor->rootLabel.getText(), root);
+        EXPECT_TRUE (rig.processor.captureAnalysis.hasWavetable());
+        EXPECT_EQ (rig.processor.capturePreview.getLength(), storedLength);
+        EXPECT_EQ (rig.editor->waveformDisplay.getSampleCount(), storedLength);
+        EXPECT_TRUE (rig.editor->capturedWavetableView.hasWavetable());
     }
 }
 

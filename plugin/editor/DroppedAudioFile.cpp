@@ -125,8 +125,14 @@ bool DroppedAudioFile::readMono (juce::AudioFormatReader& reader, int numSamples
         {
             const auto* in = chunk.getReadPointer (c);
             for (int i = 0; i < n; ++i)
-                if (std::isfinite (in[i]))
-                    sums[static_cast<size_t> (i)] += static_cast<double> (in[i]);
+            {
+                if (! std::isfinite (in[i]))
+                {
+                    mono.setSize (0, 0); // no sound holds such a sample: the file is damaged
+                    return false;
+                }
+                sums[static_cast<size_t> (i)] += static_cast<double> (in[i]);
+            }
         }
         for (int i = 0; i < n; ++i)
             out[start + i] = static_cast<float> (sums[static_cast<size_t> (i)] / numChannels);

@@ -18,8 +18,9 @@ bool isAcceptedAudioFile (const juce::String& path);
     limited to 10 s at the header's rate, so no length claim can size memory, and, in a WAV or
     AIFF file, to the frames the file really holds (the reader would fill a length claimed
     beyond the end of the file with silence the file never had); the channels are
-    read in chunks of chunkSamples and summed into the mono mix in double, a non-finite sample
-    counting as 0. Memory stays below about 16 MB for any file.
+    read in chunks of chunkSamples and summed into the mono mix in double; a file holding a
+    sample that is no finite number (a damaged float file) is refused whole. Memory stays below
+    about 16 MB for any file.
 
     A refusal leaves an empty sound and one of the status texts "Could not read that audio
     file." or "That audio file is empty.". Message thread (the read blocks for its duration).
