@@ -161,8 +161,8 @@ public:
     void rebuildCustomLfoTable (int index);
 
     /** Replaces the points of LFO n (1..10; non-finite coordinates become 0, x is clamped to
-        0..1 and y to -1..1, as a saved state reads them back) and rebuilds its table. False, storing nothing, for another n or a list longer than maxDrawnLfoPoints.
-        Message thread. */
+        0..1 and y to -1..1, as a saved state reads them back) and rebuilds its table. False,
+        storing nothing, for another n or a list longer than maxDrawnLfoPoints. Message thread. */
     bool setCustomLfoPoints (int n, const std::vector<LfoPoint>& points);
 
     /** Switches the drawn shape of LFO n (1..10) on or off. Message thread. */

@@ -217,21 +217,25 @@ void ProcessorState::restoreParameters (juce::AudioProcessorValueTreeState& tree
     for (auto* parameter : parameters)
         normalised.push_back (normalisedFor (*parameter, storedPlainValue (newState.getChildWithProperty (idProperty, parameter->paramID), *parameter)));
 
+    // Each child's text becomes the value its parameter takes (clamped, snapped), as JUCE writes
+    // it. JUCE rewrites a child only when its parameter moves, so a value out of range that
+    // clamps to what the parameter already held would otherwise be written out again as it was
+    // read. Done while the tree is still this function's own, before the hand-over.
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        parameters[i]->setValue (normalised[i]);
+        auto child = newState.getChildWithProperty (idProperty, parameters[i]->paramID);
+        const auto held = (double) parameters[i]->convertFrom0to1 (parameters[i]->getValue());
+        if (child.isValid() && (double) child[valueProperty] != held)
+            child.setProperty (valueProperty, held, nullptr);
+    }
+
     tree.replaceState (newState);
 
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         parameters[i]->setValue (normalised[i]);
         parameters[i]->sendValueChangedMessageToListeners (normalised[i]);
-
-        // The stored text becomes the value the parameter took (clamped, snapped), as JUCE writes
-        // it: JUCE rewrites a child only when the parameter moved, so a value out of range that
-        // clamps to what the parameter already held would otherwise be written out again as it
-        // was read.
-        auto child = newState.getChildWithProperty (idProperty, parameters[i]->paramID);
-        const auto held = (double) parameters[i]->convertFrom0to1 (parameters[i]->getValue());
-        if (child.isValid() && (double) child[valueProperty] != held)
-            child.setProperty (valueProperty, held, nullptr);
     }
 }
 
