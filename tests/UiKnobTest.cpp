@@ -249,6 +249,29 @@ TEST_F (UiKnob, DoubleClickRestoresTheDefaultInOneCompleteGesture)
     EXPECT_EQ (gestures.begins, 0);
 }
 
+TEST_F (UiKnob, ADragStillHeldWhenTheKnobGoesAwayEndsItsGesture)
+{
+    // The host closes the window while the hand still holds a knob: the release never comes, and
+    // the host must not be left with a gesture that never ends.
+    auto& cutoff = parameter ("filterCutoff");
+    GestureCounter gestures (cutoff);
+    auto knob = makeKnob ("filterCutoff");
+    press (*knob, dialCentre);
+    moveTo (*knob, dialCentre, dialCentre.translated (0.0f, -30.0f));
+    ASSERT_EQ (gestures.begins, 1);
+    EXPECT_GT (gestures.valueChanges, 0);
+    knob.reset();
+    EXPECT_EQ (gestures.ends, 1);
+    EXPECT_EQ (gestures.changesOutsideGesture, 0);
+
+    // A knob that is only clicked, or dragged and released, ends nothing more when it goes.
+    knob = makeKnob ("filterCutoff");
+    drag (*knob, dialCentre, dialCentre.translated (0.0f, 20.0f));
+    knob.reset();
+    EXPECT_EQ (gestures.begins, 2);
+    EXPECT_EQ (gestures.ends, 2);
+}
+
 //==============================================================================
 TEST_F (UiKnob, RingCanBeHitOnlyAfterAPaintAndOnlyWhenModulated)
 {

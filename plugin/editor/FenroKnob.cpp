@@ -62,6 +62,12 @@ FenroKnob::FenroKnob (juce::RangedAudioParameter& parameterToUse, juce::String l
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 }
 
+FenroKnob::~FenroKnob()
+{
+    if (isDragging)
+        attachment.endGesture();
+}
+
 void FenroKnob::setSuffix (juce::String newSuffix)
 {
     suffix = std::move (newSuffix);

@@ -25,6 +25,10 @@ public:
         `style` 0 for panel knobs, 1 for the large texts of the master and transpose knobs. */
     FenroKnob (juce::RangedAudioParameter& parameter, juce::String label, int style);
 
+    /** Ends the host's change gesture of a drag still held (the window closed before the
+        release reached the knob). */
+    ~FenroKnob() override;
+
     /** Called with the source ID ("LFO1", "MAC3" ...) when a "MODSRC:" drag is dropped on the knob. */
     std::function<void (const juce::String&)> onModulationSourceDropped;
 
