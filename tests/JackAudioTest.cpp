@@ -3,6 +3,7 @@
 // the device manager the standalone uses offers "JACK", opens it, and that the synthesiser's
 // rendered audio arrives at the input port of another JACK client. Without any server the
 // standalone still starts. Machines without jackd, or where it cannot run, skip with the reason.
+#include "EditorTestHelpers.h"
 #include "FenroSynthAudioProcessor.h"
 #include "SpawnedProcess.h"
 #include "TestChildModes.h"
@@ -127,12 +128,14 @@ struct ProbeClient
 
 bool waitFor (double seconds, const std::function<bool()>& condition)
 {
+    // Messages are handled meanwhile: JUCE's JACK device learns of its port connections from
+    // JACK's thread through the message thread.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
     while (! condition())
     {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        fenro::testing::pumpMessages (20);
     }
     return true;
 }
@@ -219,9 +222,12 @@ int runJackDeviceCheck (const char* serverName)
         return childFailure (("opening JACK failed: " + error).toRawUTF8());
 
     auto* device = manager.getCurrentAudioDevice();
-    if (device == nullptr || device->getTypeName() != "JACK" || device->getName() != probeClientName
-        || device->getActiveOutputChannels().countNumberOfSetBits() != 2)
-        return childFailure ("the open device is not the probe's two JACK channels");
+    if (device == nullptr || device->getTypeName() != "JACK" || device->getName() != probeClientName)
+        return childFailure ("the open device is not the probe's JACK client");
+    // A connection shows in the client's view of the graph from the server's next cycle on, which
+    // a loaded machine may delay past the return of the open.
+    if (! waitFor (10.0, [&] { return device->getActiveOutputChannels().countNumberOfSetBits() == 2; }))
+        return childFailure ("the open device does not play into the probe's two JACK channels");
     if (! waitFor (5.0, [&] { return jack.portConnected (probe.ports[0]) > 0 && jack.portConnected (probe.ports[1]) > 0; }))
         return childFailure ("the synthesiser's outputs are not connected to the probe's ports");
     const auto rate = device->getCurrentSampleRate();
@@ -251,7 +257,9 @@ TEST (JackAudio, DeviceManagerOpensJackAndAudioReachesAJackPort)
         GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
 
     const auto serverName = "fenro-test-" + juce::String ((int) ::getpid());
-    SpawnedProcess server ({ jackd, "--name", serverName, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256" });
+    // A long client timeout: on a loaded machine a slow cycle must not get a client thrown out.
+    SpawnedProcess server ({ jackd, "--name", serverName, "--no-realtime", "--timeout", "20000",
+                             "-d", "dummy", "-r", "48000", "-p", "256" });
     if (! server.started())
         GTEST_SKIP() << "jackd could not be started";
 
