@@ -212,10 +212,15 @@ void ProcessorState::restoreParameters (juce::AudioProcessorValueTreeState& tree
 
     // Values are taken before the hand-over: JUCE writes the current value into a child that
     // has no "value" while it reconnects the parameters.
+    std::vector<juce::ValueTree> children;
     std::vector<float> normalised;
+    children.reserve (parameters.size());
     normalised.reserve (parameters.size());
     for (auto* parameter : parameters)
-        normalised.push_back (normalisedFor (*parameter, storedPlainValue (newState.getChildWithProperty (idProperty, parameter->paramID), *parameter)));
+    {
+        children.push_back (newState.getChildWithProperty (idProperty, parameter->paramID));
+        normalised.push_back (normalisedFor (*parameter, storedPlainValue (children.back(), *parameter)));
+    }
 
     // Each child's text becomes the value its parameter takes (clamped, snapped), as JUCE writes
     // it. JUCE rewrites a child only when its parameter moves, so a value out of range that
@@ -224,10 +229,9 @@ void ProcessorState::restoreParameters (juce::AudioProcessorValueTreeState& tree
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         parameters[i]->setValue (normalised[i]);
-        auto child = newState.getChildWithProperty (idProperty, parameters[i]->paramID);
         const auto held = (double) parameters[i]->convertFrom0to1 (parameters[i]->getValue());
-        if (child.isValid() && (double) child[valueProperty] != held)
-            child.setProperty (valueProperty, held, nullptr);
+        if (children[i].isValid() && (double) children[i][valueProperty] != held)
+            children[i].setProperty (valueProperty, held, nullptr);
     }
 
     tree.replaceState (newState);
@@ -241,10 +245,11 @@ void ProcessorState::restoreParameters (juce::AudioProcessorValueTreeState& tree
 
 void ProcessorState::replaceNonFiniteValues (juce::ValueTree& state, juce::AudioProcessorValueTreeState& tree)
 {
-    for (auto* parameter : rangedParameters (tree.processor))
+    for (auto child : state)
     {
-        auto child = state.getChildWithProperty (idProperty, parameter->paramID);
-        if (child.isValid() && child.hasProperty (valueProperty) && ! std::isfinite ((double) child[valueProperty]))
+        if (! child.hasType (paramType) || ! child.hasProperty (valueProperty) || std::isfinite ((double) child[valueProperty]))
+            continue;
+        if (auto* parameter = tree.getParameter (child[idProperty].toString()))
             child.setProperty (valueProperty, (double) defaultPlainValue (*parameter), nullptr);
     }
 }
