@@ -176,16 +176,15 @@ void PresetBrowserPanel::loadPresetAtRow (int row)
 
     const auto preset = shownPresets[(size_t) row];
     // Reported only when the processor took the state: the header must name what is playing.
-    if (manager->loadPreset (preset.file))
+    if (! manager->loadPreset (preset.file))
     {
-        loadedPresetFile = preset.file.getFullPathName();
-        loadedPresetName = preset.name;
-        if (onPresetLoaded != nullptr)
-            onPresetLoaded (preset);
+        highlightLoadedPreset (false); // the click selected the row: the highlight goes back to what plays
+        return;
     }
 
-    // The click selected the row; a refused load gives the highlight back to what plays.
-    highlightLoadedPreset (false);
+    showLoadedPreset (preset);
+    if (onPresetLoaded != nullptr)
+        onPresetLoaded (preset);
 }
 
 void PresetBrowserPanel::toggleFavouriteAtRow (int row)
