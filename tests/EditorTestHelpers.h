@@ -43,7 +43,7 @@ inline std::vector<NamedRect> namedRects (const EditorLayout& l)
         { "veloNotePanel", l.veloNotePanel }, { "mixerPanelOnMixTab", l.mixerPanelOnMixTab },
         { "transposeKnob", l.transposeKnob }, { "globalMasterKnob", l.globalMasterKnob },
         { "presetBrowser", l.presetBrowser },
-        { "captureTitleLabel", l.capture.title }, { "waveformDisplay", l.capture.waveform },
+        { "captureTitleLabel", l.capture.title }, { "captureHint", l.capture.hint }, { "waveformDisplay", l.capture.waveform },
         { "captureButton", l.capture.button }, { "capturedWavetableView", l.capture.wavetableView },
         { "rootLabel", l.capture.root }, { "confidenceLabel", l.capture.confidence },
         { "captureStatusLabel", l.capture.status }, { "captureModeBox", l.capture.modeBox },

@@ -71,6 +71,9 @@ TEST (SlotRotation, ReusesASlotOnlyOnceNoBlockCanStillReadIt)
             clock.beginBlock();
         rotation.published (rotation.nextSlot()); // slot 0 is now neither current nor previous
 
+        // Timed from before the audio thread starts: its block then ends at least endsAfterMs
+        // later, however late this thread gets to run on a loaded machine.
+        const auto start = std::chrono::steady_clock::now();
         std::atomic<bool> ended { false };
         std::thread audio;
         if (c.endsAfterMs >= 0)
@@ -81,7 +84,6 @@ TEST (SlotRotation, ReusesASlotOnlyOnceNoBlockCanStillReadIt)
                 clock.endBlock();
             });
 
-        const auto start = std::chrono::steady_clock::now();
         const int slot = rotation.nextSlot();
         const auto waited = millisecondsSince (start);
         const bool endedBeforeReuse = ended.load (std::memory_order_relaxed);

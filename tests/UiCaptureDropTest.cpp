@@ -103,6 +103,77 @@ TEST_F (UiCaptureDrop, ToneFileIsCapturedAfterOneTick)
     EXPECT_TRUE (pixelNear (image, dotX + 28, dotY, Palette::brightGold, 24));
 }
 
+namespace
+{
+/** Pixels of `image` inside `area` within 40 of `colour` per channel. */
+int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += pixelNear (image, x, y, colour, 40) ? 1 : 0;
+    return count;
+}
+
+/** The label's whole text fits in its text area at the narrowest squeeze JUCE draws a label with
+    (no letter is cut off or replaced by an ellipsis). */
+::testing::AssertionResult textFits (const juce::Label& label)
+{
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+    const auto needed = label.getFont().getStringWidthFloat (label.getText()) * juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    if (area.getHeight() >= (int) std::ceil (label.getFont().getHeight()) && needed <= (float) area.getWidth())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << '"' << label.getText() << "\" needs " << needed << " x "
+                                         << label.getFont().getHeight() << " px in " << area.toString();
+}
+} // namespace
+
+// After a capture the status line, the root with its value and the confidence with its three lit
+// dots are shown at every size the window takes: the capture button and the pictures give way.
+TEST_F (UiCaptureDrop, TheResultIsShownAtEveryWindowSize)
+{
+    ASSERT_TRUE (writeWavFile (file ("tone.wav"), makeTone (2, 2.0, 44100.0, 220.0), 44100.0));
+
+    const std::pair<int, int> sizes[] = { { 1000, 650 }, { 1000, 700 }, { 1000, 783 }, { 1000, 784 },
+                                          { 1000, 800 }, { 1000, 1248 }, { 1280, 700 }, { 1920, 1248 } };
+    for (const auto& [width, height] : sizes)
+    {
+        const auto name = juce::String (width) + "x" + juce::String (height);
+        SCOPED_TRACE (name);
+        CaptureEditorRig rig (width, height);
+        auto& editor = *rig.editor;
+        drop (rig, "tone.wav");
+        rig.ticks (21);
+        ASSERT_EQ (editor.rootLabel.getText(), juce::String ("ROOT  A3  220.0 Hz"));
+        ASSERT_EQ (editor.confidenceLabel.getText(), juce::String ("CONFIDENCE  HIGH"));
+
+        const auto image = snapshot (editor, "UiCaptureDrop_result_" + name);
+        writeCrop (image, editor.captureArea.expanded (24), "UiCaptureDrop_resultPanel_" + name);
+
+        for (const auto* label : { &editor.captureStatusLabel, &editor.rootLabel, &editor.confidenceLabel })
+        {
+            EXPECT_TRUE (label->isVisible()) << label->getText();
+            EXPECT_TRUE (textFits (*label));
+            EXPECT_TRUE (editor.captureArea.contains (label->getBoundsInParent())) << label->getText();
+            // Its gold letters are drawn.
+            EXPECT_GT (pixelsNear (image, label->getBoundsInParent(), Palette::gold), 25) << label->getText();
+        }
+
+        // Three lit dots under the confidence label, clear of the status line.
+        const auto label = editor.confidenceLabel.getBoundsInParent();
+        const auto dotY = label.getBottom() - 1 + 4;
+        const auto dotX = label.getX() + label.getWidth() / 2 - 21 + 4;
+        EXPECT_LT (label.getBottom() - 1 + 8, editor.captureStatusLabel.getY() + 2);
+        EXPECT_TRUE (pixelNear (image, dotX, dotY, Palette::accent, 24));
+        EXPECT_TRUE (pixelNear (image, dotX + 14, dotY, Palette::amber, 24));
+        EXPECT_TRUE (pixelNear (image, dotX + 28, dotY, Palette::brightGold, 24));
+
+        // The capture button stays a button a hand can press.
+        EXPECT_GE (editor.captureButton.getWidth(), 20);
+        EXPECT_TRUE (editor.captureArea.contains (editor.captureButton.getBoundsInParent()));
+    }
+}
+
 TEST_F (UiCaptureDrop, LongFilesAreCutAndOppositeChannelsFindNoPitch)
 {
     CaptureEditorRig rig;

@@ -62,14 +62,15 @@ const Row layoutTable[] = {
     { "presetBrowser",        { 40, 80, 1200, 696 },    { 40, 80, 1840, 1144 },   { 40, 80, 920, 546 } },
     // The capture panel's interior (CapturePanelLayout's rule).
     { "captureTitleLabel",    { 1064, 337, 202, 15 },   { 1634, 526, 272, 15 },   { 784, 274, 202, 15 } },
-    { "captureButton",        { 1074, 366, 27, 27 },    { 1644, 572, 76, 76 },    { 794, 303, 17, 17 } },
-    { "waveformDisplay",      { 1107, 366, 149, 27 },   { 1726, 555, 170, 63 },   { 817, 303, 159, 17 } },
-    { "capturedWavetableView",{ 1107, 393, 0, 0 },      { 1726, 622, 170, 44 },   { 817, 320, 0, 0 } },
-    { "rootLabel",            { 1074, 395, 100, 14 },   { 1644, 668, 138, 14 },   { 794, 320, 0, 0 } },
-    { "confidenceLabel",      { 1174, 395, 82, 14 },    { 1782, 668, 114, 14 },   { 794, 320, 0, 0 } },
-    { "captureStatusLabel",   { 1074, 416, 182, 15 },   { 1644, 689, 252, 29 },   { 794, 320, 182, 15 } },
-    { "previewButton",        { 1074, 433, 106, 18 },   { 1644, 720, 156, 18 },   { 794, 337, 106, 18 } },
-    { "captureModeBox",       { 1184, 433, 72, 18 },    { 1804, 720, 92, 18 },    { 904, 337, 72, 18 } },
+    { "captureHint",          { 1064, 354, 202, 12 },   { 1634, 543, 272, 12 },   { 784, 291, 202, 0 } },
+    { "captureButton",        { 1074, 366, 27, 27 },    { 1644, 572, 76, 76 },    { 794, 331, 24, 24 } },
+    { "waveformDisplay",      { 1107, 366, 149, 27 },   { 1726, 555, 170, 63 },   { 794, 291, 182, 0 } },
+    { "capturedWavetableView",{ 1107, 393, 0, 0 },      { 1726, 622, 170, 44 },   { 794, 291, 0, 0 } },
+    { "rootLabel",            { 1074, 395, 100, 14 },   { 1644, 668, 138, 14 },   { 794, 293, 100, 14 } },
+    { "confidenceLabel",      { 1174, 395, 82, 14 },    { 1782, 668, 114, 14 },   { 894, 293, 82, 14 } },
+    { "captureStatusLabel",   { 1074, 416, 182, 15 },   { 1644, 689, 252, 29 },   { 794, 314, 182, 15 } },
+    { "previewButton",        { 1074, 433, 106, 18 },   { 1644, 720, 156, 18 },   { 824, 334, 88, 18 } },
+    { "captureModeBox",       { 1184, 433, 72, 18 },    { 1804, 720, 92, 18 },    { 916, 334, 60, 18 } },
 };
 
 std::map<std::string, Rect> rectsByName (int width, int height)
@@ -133,11 +134,17 @@ void expectUsableCapturePanel (Rect frame)
     EXPECT_GE (l.confidence.getHeight(), labelHeightFor (11.0f));
     EXPECT_GE (l.modeBox.getHeight(), labelHeightFor (12.5f));
     EXPECT_GE (l.preview.getHeight(), 18); // its font is half its height: 9 px
-    EXPECT_GT (l.button.getWidth(), 0);
-    EXPECT_GT (l.waveform.getWidth() * l.waveform.getHeight(), 0);
+    EXPECT_GE (l.button.getWidth(), 20);
+    EXPECT_EQ (l.button.getWidth(), l.button.getHeight());
+    if (frame.getHeight() >= 100) // below that the read-outs take all the room there is
+    {
+        EXPECT_GT (l.waveform.getWidth() * l.waveform.getHeight(), 0);
+    }
 
-    // Inside the frame, below the painted hint (which ends at y + 36), and apart from each other.
-    const auto inner = frame.withTrimmedTop (36);
+    // Inside the frame, below the painted hint (which ends at y + 36) or, when the frame is too
+    // low for it, below the title (which ends at y + 22), and apart from each other.
+    EXPECT_TRUE (l.hint.isEmpty() || l.hint == Rect (frame.getX(), frame.getY() + 24, frame.getWidth(), 12)) << l.hint.toString();
+    const auto inner = frame.withTrimmedTop (l.hint.isEmpty() ? 24 : 36);
     for (auto& [name, r] : texts)
         EXPECT_TRUE (inner.contains (r)) << name << " " << r.toString();
     for (auto r : { l.button, l.waveform, l.wavetableView })
@@ -153,17 +160,17 @@ void expectUsableCapturePanel (Rect frame)
 }
 } // namespace
 
-TEST (UiEditorLayout, CapturePanelKeepsEveryTextReadableFromTheDefaultSizeUp)
+TEST (UiEditorLayout, CapturePanelKeepsEveryTextReadableAtEverySize)
 {
-    // Every frame the window can give at 1280 x 800 and larger: widths 202..272, heights 125..223.
+    // Every frame the window can give: widths 202..272, heights 92 (the smallest window) to 223.
     for (int w = 202; w <= 272; w += 10)
-        for (int h = 125; h <= 223; ++h)
+        for (int h = 92; h <= 223; ++h)
             expectUsableCapturePanel ({ 1064, 330, w, h });
     expectUsableCapturePanel ({ 1634, 519, 272, 223 });
 
-    // The window's own frames: whatever the width, from 800 px high upwards.
+    // The window's own frames, whatever its width, from its smallest height up.
     for (int width : { 1000, 1280, 1600, 1920 })
-        for (int height = 800; height <= 1248; height += 16)
+        for (int height = 650; height <= 1248; height += 7)
             expectUsableCapturePanel (EditorLayout::compute (width, height, fenro::testing::everythingPresent()).captureArea);
 }
 
@@ -178,6 +185,24 @@ TEST (UiEditorLayout, CapturePanelGrowsInSteps)
     const auto shortFrame = CapturePanelLayout::compute ({ 0, 0, 202, 125 });
     EXPECT_EQ (shortFrame.status.getHeight(), 15);
     EXPECT_TRUE (shortFrame.wavetableView.isEmpty());
+    EXPECT_LT (shortFrame.button.getBottom(), shortFrame.root.getY()); // the button above the read-outs
+
+    // Lower frames set the button at the left of the controls row below the whole-width read-outs;
+    // lower still, the hint makes room for the waveform, and in the lowest the waveform gives way
+    // and the button takes what is left.
+    const auto low = CapturePanelLayout::compute ({ 0, 0, 202, 112 });
+    EXPECT_EQ (low.hint.getHeight(), 12);
+    EXPECT_EQ (low.waveform.getHeight(), 12);
+    EXPECT_EQ (low.button, Rect (10, 88, 20, 20));
+    EXPECT_GE (low.button.getY(), low.status.getBottom());
+    EXPECT_EQ (low.root.getX(), 10);
+    EXPECT_TRUE (low.button.contains (low.button.getX(), low.preview.getCentreY()));
+    const auto lower = CapturePanelLayout::compute ({ 0, 0, 202, 111 });
+    EXPECT_TRUE (lower.hint.isEmpty());
+    EXPECT_EQ (lower.waveform.getHeight(), 23);
+    const auto lowest = CapturePanelLayout::compute ({ 0, 0, 202, 92 });
+    EXPECT_TRUE (lowest.waveform.isEmpty());
+    EXPECT_EQ (lowest.button.getHeight(), 24);
 }
 
 TEST (UiEditorLayout, DegenerateSizesGiveNoNegativeRectangles)

@@ -13,14 +13,15 @@ namespace
 {
 const juce::Rectangle<int> displayArea { 20, 20, 300, 100 };
 
-/** Paints the display into a 340 x 140 picture at `scale` physical pixels per pixel. */
-juce::Image paintDisplay (const LfoNodeDisplay::View& view, float scale = 1.0f)
+/** Paints the display, showing the shape from `phaseOffset` on, into a 340 x 140 picture at
+    `scale` physical pixels per pixel. */
+juce::Image paintDisplay (const LfoNodeDisplay::View& view, float scale = 1.0f, float phaseOffset = 0.0f)
 {
     juce::Image image (juce::Image::ARGB, juce::roundToInt (340 * scale), juce::roundToInt (140 * scale), true);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
     g.fillAll (juce::Colour (0xff161616));
-    LfoNodeDisplay (displayArea).paint (g, view);
+    LfoNodeDisplay (displayArea, phaseOffset).paint (g, view);
     return image;
 }
 
@@ -78,9 +79,8 @@ TEST (UiLfoDisplayLayer, MatchesTheDisplayDrawnInPlaceAndIsMadeOnce)
             {
                 view.shape = 3;
                 paintDisplay (view, scale);
-                view.phaseOffset = 0.25f;
-                paintDisplay (view, scale);
             }
-            EXPECT_EQ (layer.getRenderCount(), 3);
+            paintDisplay (view, scale, 0.25f); // either shape is shown from its phase offset on
+            EXPECT_EQ (layer.getRenderCount(), drawn ? 4 : 3);
         }
 }

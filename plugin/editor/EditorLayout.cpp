@@ -118,37 +118,86 @@ Rect unionOf (Rect a, Rect b)
 }
 } // namespace
 
-CapturePanelLayout CapturePanelLayout::compute (Rect c)
+namespace
 {
-    CapturePanelLayout l;
-    l.title = { c.getX(), c.getY() + 7, c.getWidth(), 15 };
+constexpr int captureControlsHeight = 18, captureStatusGap = 2, captureStatusHeight = 15, captureDotsRoom = 7,
+              captureRootRowHeight = 14, captureRowGap = 2;
 
-    auto content = c.withTrimmedTop (36).withTrimmedBottom (4).reduced (10, 0);
-    const auto twoStatusLines = content.getHeight() >= 150;
-
-    auto controls = content.removeFromBottom (18);
+/** The mode box at the right of `controls`, min (92, width x 2 / 5) wide; 4 px apart, the preview
+    button min (rest, 174) wide, centred in the rest. */
+void placeCaptureControls (CapturePanelLayout& l, Rect controls)
+{
     l.modeBox = controls.removeFromRight (juce::jmin (92, controls.getWidth() * 2 / 5));
     controls.removeFromRight (4);
     const auto previewWidth = juce::jmin (controls.getWidth(), 174);
     l.preview = controls.withSizeKeepingCentre (previewWidth, controls.getHeight());
-    content.removeFromBottom (2);
+}
 
-    l.status = content.removeFromBottom (twoStatusLines ? 29 : 15);
+/** Cuts the room for the confidence dots and the root and confidence row from the bottom of `area`. */
+void placeRootRow (CapturePanelLayout& l, Rect& area)
+{
+    area.removeFromBottom (captureDotsRoom);
+    auto row = area.removeFromBottom (captureRootRowHeight);
+    l.root = row.removeFromLeft (row.getWidth() * 11 / 20);
+    l.confidence = row;
+    area.removeFromBottom (captureRowGap);
+}
 
-    constexpr int dotsRoom = 7, rootRowHeight = 14, rowGap = 2, smallestPicture = 24;
-    if (content.getHeight() >= dotsRoom + rootRowHeight + rowGap + smallestPicture)
+/** A frame too low for a picture strip above the read-outs: the capture button goes to the left
+    of the controls row, and the read-outs keep the whole width. */
+CapturePanelLayout computeLowCapturePanel (Rect c, CapturePanelLayout l)
+{
+    const auto contentBelow = [c] (int top) { return c.withTrimmedTop (top).withTrimmedBottom (4).reduced (10, 0); };
+    constexpr int smallestWaveform = 12, smallestButton = 20, largestButton = 30;
+    constexpr int readOuts = captureStatusGap + captureStatusHeight + captureDotsRoom + captureRootRowHeight + captureRowGap;
+
+    // The hint is shown only when the waveform display still gets its smallest height with it.
+    auto content = contentBelow (36);
+    if (content.getHeight() - smallestButton - readOuts < smallestWaveform)
     {
-        content.removeFromBottom (dotsRoom);
-        auto row = content.removeFromBottom (rootRowHeight);
-        l.root = row.removeFromLeft (row.getWidth() * 11 / 20);
-        l.confidence = row;
-        content.removeFromBottom (rowGap);
-    }
-    else
-    {
-        l.root = l.confidence = { content.getX(), content.getBottom(), 0, 0 };
+        l.hint = { c.getX(), c.getY() + 24, c.getWidth(), 0 };
+        content = contentBelow (24);
     }
 
+    // Without the waveform display the button takes the height that is left, up to largestButton.
+    const auto spare = content.getHeight() - smallestButton - readOuts;
+    const auto showsWaveform = spare >= smallestWaveform;
+    const auto side = juce::jmin (showsWaveform ? smallestButton : juce::jlimit (smallestButton, largestButton, smallestButton + spare),
+                                  content.getWidth() / 3);
+
+    auto row = content.removeFromBottom (side);
+    l.button = row.removeFromLeft (side);
+    row.removeFromLeft (6);
+    placeCaptureControls (l, row.withSizeKeepingCentre (row.getWidth(), juce::jmin (captureControlsHeight, row.getHeight())));
+    content.removeFromBottom (captureStatusGap);
+    l.status = content.removeFromBottom (captureStatusHeight);
+    placeRootRow (l, content);
+
+    l.waveform = showsWaveform ? content : Rect (content.getX(), content.getBottom(), content.getWidth(), 0);
+    l.wavetableView = { l.waveform.getX(), l.waveform.getBottom(), 0, 0 };
+    return l;
+}
+} // namespace
+
+CapturePanelLayout CapturePanelLayout::compute (Rect c)
+{
+    CapturePanelLayout l;
+    l.title = { c.getX(), c.getY() + 7, c.getWidth(), 15 };
+    l.hint = { c.getX(), c.getY() + 24, c.getWidth(), 12 };
+
+    auto content = c.withTrimmedTop (36).withTrimmedBottom (4).reduced (10, 0);
+    constexpr int smallestPicture = 24;
+    if (content.getHeight() < captureControlsHeight + captureStatusGap + captureStatusHeight + captureDotsRoom
+                                  + captureRootRowHeight + captureRowGap + smallestPicture)
+        return computeLowCapturePanel (c, l);
+
+    const auto twoStatusLines = content.getHeight() >= 150;
+    placeCaptureControls (l, content.removeFromBottom (captureControlsHeight));
+    content.removeFromBottom (captureStatusGap);
+    l.status = content.removeFromBottom (twoStatusLines ? 29 : captureStatusHeight);
+    placeRootRow (l, content);
+
+    // The picture strip: the button at the left, centred vertically; the waveform display right of it.
     auto pictures = content;
     const auto side = juce::jmin (76, pictures.getHeight(), pictures.getWidth() / 3);
     l.button = pictures.removeFromLeft (side).withSizeKeepingCentre (side, side);

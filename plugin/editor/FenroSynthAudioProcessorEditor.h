@@ -316,9 +316,10 @@ public:
         and is skipped. */
     std::vector<juce::Component::SafePointer<FenroKnob>> hookedKnobs;
 
-    /** Layout areas written by resized and read by paint. */
-    juce::Rectangle<int> headerArea, topArea, bottomArea, keyboardArea, captureArea, presetBoxArea, meterArea,
-        masterReadoutArea;
+    /** Layout areas written by resized and read by paint. captureHintArea is empty when the
+        capture frame is too low for the hint. */
+    juce::Rectangle<int> headerArea, topArea, bottomArea, keyboardArea, captureArea, captureHintArea, presetBoxArea,
+        meterArea, masterReadoutArea;
 
     CaptureButton captureButton;
     WaveformDisplay waveformDisplay;

@@ -112,6 +112,7 @@ void FenroSynthAudioProcessorEditor::resized()
 void FenroSynthAudioProcessorEditor::placeCapturePanel (const EditorLayout& l)
 {
     captureTitleLabel.setBounds (l.capture.title);
+    captureHintArea = l.capture.hint;
     waveformDisplay.setBounds (l.capture.waveform);
     captureButton.setBounds (l.capture.button);
     capturedWavetableView.setBounds (l.capture.wavetableView);

@@ -179,8 +179,9 @@ void FenroSynthAudioProcessorEditor::paintOscTab (juce::Graphics& g)
                                              false));
     g.drawRoundedRectangle (c, 8.0f, 1.6f);
 
-    drawTextIn (g, "RECORD  or  DROP A SOUND", Palette::accent.withAlpha ((juce::uint8) 0xd9), makeInterFont (8.5f, true),
-                floatRect (c.getX(), c.getY() + 24.0f, c.getWidth(), 12.0f), juce::Justification::centred);
+    if (! captureHintArea.isEmpty())
+        drawTextIn (g, "RECORD  or  DROP A SOUND", Palette::accent.withAlpha ((juce::uint8) 0xd9), makeInterFont (8.5f, true),
+                    captureHintArea.toFloat(), juce::Justification::centred);
 
     const auto label = confidenceLabel.getBounds();
     if (label.getWidth() > 0)

@@ -55,17 +55,17 @@ void LFO::setCustomTable (const float* table) noexcept
     customValid = true;
 }
 
-float LFO::lookupCustomTable (float p) const noexcept
+float LFO::readCustomTable (const std::array<float, customTableSize>& table, float p) noexcept
 {
     // Linear interpolation in a periodic table of customTableSize entries.
     const auto a = (p - std::floor (p)) * static_cast<float> (customTableSize);
     if (! std::isfinite (a))
-        return customTable[0];
+        return table[0];
 
     const auto i = static_cast<int> (a) & (customTableSize - 1);
     const auto j = (i + 1) & (customTableSize - 1);
     const auto t = a - std::floor (a);
-    return customTable[static_cast<size_t> (i)] + t * (customTable[static_cast<size_t> (j)] - customTable[static_cast<size_t> (i)]);
+    return table[static_cast<size_t> (i)] + t * (table[static_cast<size_t> (j)] - table[static_cast<size_t> (i)]);
 }
 
 float LFO::nextRandom() noexcept

@@ -70,7 +70,12 @@ public:
 
     /** The drawn table read as one periodic cycle at phase p (linear interpolation, the last
         entry leading back to the first). */
-    float lookupCustomTable (float p) const noexcept;
+    float lookupCustomTable (float p) const noexcept { return readCustomTable (customTable, p); }
+
+    /** A drawn table of customTableSize entries read at phase p as the block step reads it: p's
+        whole part is dropped, then linear interpolation with the last entry leading back to the
+        first (entry 0 for a p that is no finite number). Any thread. */
+    static float readCustomTable (const std::array<float, customTableSize>& table, float p) noexcept;
 
     /** The value the block step takes at frac(phase offset + x): the drawn shape when it is on,
         the held value for S&H, else the built-in shape. */

@@ -15,6 +15,13 @@ namespace fenro
 namespace
 {
     float fractionalPart (float x) noexcept { return x - std::floor (x); }
+
+    /** The offset as the LFO takes it: the fractional part, 0 when that is not within [0, 1). */
+    float usableOffset (float x) noexcept
+    {
+        const auto f = x - std::floor (x);
+        return f >= 0.0f && f < 1.0f ? f : 0.0f;
+    }
 }
 
 void drawLfoPlayhead (juce::Graphics& g, juce::Rectangle<float> inner, float x, float y)
@@ -32,18 +39,25 @@ void drawLfoPlayhead (juce::Graphics& g, juce::Rectangle<float> inner, float x, 
     g.drawEllipse (dot, 1.1f);
 }
 
-LfoNodeDisplay::LfoNodeDisplay (juce::Rectangle<int> displayBounds)
+LfoNodeDisplay::LfoNodeDisplay (juce::Rectangle<int> displayBounds, float phaseOffset)
     : bounds (displayBounds),
       left ((float) displayBounds.getX() + 8.0f),
       top ((float) displayBounds.getY() + 10.0f),
       innerWidth ((float) std::max (0, displayBounds.getWidth() - 16)),
-      innerHeight ((float) std::max (0, displayBounds.getHeight() - 20))
+      innerHeight ((float) std::max (0, displayBounds.getHeight() - 20)),
+      offset (usableOffset (phaseOffset))
 {
+}
+
+float LfoNodeDisplay::screenFraction (float x) const noexcept
+{
+    const auto s = x - offset;
+    return s < 0.0f ? s + 1.0f : s;
 }
 
 juce::Point<float> LfoNodeDisplay::toScreen (LfoPoint point) const noexcept
 {
-    return { left + innerWidth * point.x, screenY (point.y) };
+    return { left + innerWidth * screenFraction (point.x), screenY (point.y) };
 }
 
 float LfoNodeDisplay::screenY (float value) const noexcept
@@ -53,9 +67,19 @@ float LfoNodeDisplay::screenY (float value) const noexcept
 
 LfoPoint LfoNodeDisplay::screenToPoint (juce::Point<float> position) const noexcept
 {
-    const auto x = std::clamp ((position.x - left) / std::max (innerWidth, 1.0f), 0.0f, 1.0f);
+    auto s = std::clamp ((position.x - left) / std::max (innerWidth, 1.0f), 0.0f, 1.0f);
+    if (! std::isfinite (s))
+        s = 0.0f;
+
+    // The right edge shows the place the left edge shows: with an offset, a node taken there
+    // goes just before that place, so that it stays at the right edge.
+    auto x = offset > 0.0f && s >= 1.0f ? std::nextafter (offset, 0.0f) : (float) ((double) s + (double) offset);
+    if (x > 1.0f)
+        x = (float) ((double) s + (double) offset - 1.0);
+    x = std::clamp (x, 0.0f, 1.0f);
+
     const auto y = innerHeight > 0.0f ? std::clamp (1.0f - 2.0f * (position.y - top) / innerHeight, -1.0f, 1.0f) : 0.0f;
-    return { std::isfinite (x) ? x : 0.0f, std::isfinite (y) ? y : 0.0f };
+    return { x, std::isfinite (y) ? y : 0.0f };
 }
 
 int LfoNodeDisplay::findNodeAt (const std::vector<LfoPoint>& nodes, juce::Point<float> position) const noexcept
@@ -72,7 +96,7 @@ void LfoNodeDisplay::paint (juce::Graphics& g, const View& view) const
     const auto drawn = view.nodes != nullptr && ! view.nodes->empty();
     LFO lfo;
     lfo.setShape (std::clamp (view.shape, 0, 5));
-    lfo.setPhaseOffset (view.phaseOffset);
+    lfo.setPhaseOffset (offset);
 
     const auto paintStill = [&] (juce::Graphics& target)
     {
@@ -92,7 +116,7 @@ void LfoNodeDisplay::paint (juce::Graphics& g, const View& view) const
         key.nodes = drawn ? view.nodes : nullptr;
         key.revision = drawn ? view.nodes->getRevision() : 0;
         key.shape = drawn ? 0 : std::clamp (view.shape, 0, 5);
-        key.phaseOffset = drawn ? 0.0f : lfo.getPhaseOffset();
+        key.phaseOffset = offset;
         key.hoveredNode = drawn ? view.hoveredNode : -1;
         key.draggedNode = drawn ? view.draggedNode : -1;
         view.still->draw (g, key, paintStill);
@@ -103,8 +127,11 @@ void LfoNodeDisplay::paint (juce::Graphics& g, const View& view) const
     }
 
     const juce::Rectangle<float> inner (left, top, innerWidth, innerHeight);
+    // The playhead stands at the LFO's phase; its dot at the value the LFO plays there, taken as
+    // the LFO takes it (a drawn shape from the table the processor renders from the same nodes).
     const auto q = fractionalPart (view.playheadPhase);
-    const auto y = drawn ? view.nodes->valueAt (q) : lfoShapeValue (lfo, fractionalPart (q + lfo.getPhaseOffset()));
+    const auto played = (float) ((double) offset + (double) q - std::floor ((double) offset + (double) q));
+    const auto y = drawn ? view.nodes->playedValueAt (played) : lfoShapeValue (lfo, played);
     drawLfoPlayhead (g, inner, left + innerWidth * q, screenY (y));
 
     paintTexts (g, view);
@@ -113,7 +140,6 @@ void LfoNodeDisplay::paint (juce::Graphics& g, const View& view) const
 void LfoNodeDisplay::paintBuiltInShape (juce::Graphics& g, const LFO& lfo, CachedGlow* glow) const
 {
     std::array<float, curvePoints> values {};
-    const auto offset = lfo.getPhaseOffset();
     for (int j = 0; j < curvePoints; ++j)
         values[(size_t) j] = lfoShapeValue (lfo, fractionalPart (offset + (float) j / (float) (curvePoints - 1)));
     paintCurve (g, values.data(), 0x3b, glow);
@@ -165,7 +191,7 @@ void LfoNodeDisplay::paintDrawnShape (juce::Graphics& g, const View& view) const
     const auto paintCurveAndNodes = [this, &view] (juce::Graphics& target, bool fromSprites)
     {
         std::array<float, curvePoints> values {};
-        view.nodes->sampleCurve (values.data(), curvePoints);
+        view.nodes->sampleCurve (values.data(), curvePoints, offset);
         paintCurve (target, values.data(), 0x42, fromSprites ? nullptr : view.curveGlow);
         paintNodes (target, view, fromSprites);
     };

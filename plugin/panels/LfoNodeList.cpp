@@ -1,5 +1,6 @@
 #include "LfoNodeList.h"
 
+#include "CustomLfoShape.h"
 #include "LFO.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ const std::vector<LfoPoint>& LfoNodeList::getSorted() const
 void LfoNodeList::markChanged() noexcept
 {
     sortedIsCurrent = false;
+    tableIsCurrent = false;
     ++revision;
 }
 
@@ -94,13 +96,20 @@ float LfoNodeList::valueAt (float p) const
     return interpolate (*(end - 1), *end, p);
 }
 
-void LfoNodeList::sampleCurve (float* values, int count) const
+void LfoNodeList::sampleCurve (float* values, int count, float offset) const
 {
     const auto& s = getSorted();
     std::size_t k = 0;
+    auto previous = 0.0f;
     for (int j = 0; j < count; ++j)
     {
-        const auto p = count > 1 ? (float) j / (float) (count - 1) : 0.0f;
+        auto p = offset + (count > 1 ? (float) j / (float) (count - 1) : 0.0f);
+        if (p > 1.0f)
+            p -= 1.0f;
+        if (p < previous)
+            k = 0; // wrapped to the start of the shape: the segment search begins again
+        previous = p;
+
         if (s.empty())
             values[j] = 0.0f;
         else if (s.size() == 1 || p <= s.front().x)
@@ -109,12 +118,22 @@ void LfoNodeList::sampleCurve (float* values, int count) const
             values[j] = s.back().y;
         else
         {
-            // p rises with j, so the search continues from the previous sample's segment.
+            // p rises with j (but at the wrap), so the search continues from the previous sample's segment.
             while (k + 2 < s.size() && p > s[k + 1].x)
                 ++k;
             values[j] = interpolate (s[k], s[k + 1], p);
         }
     }
+}
+
+float LfoNodeList::playedValueAt (float p) const
+{
+    if (! tableIsCurrent)
+    {
+        table = CustomLfoShape::renderTable (points);
+        tableIsCurrent = true;
+    }
+    return LFO::readCustomTable (table, p);
 }
 
 std::vector<LfoPoint> makeSeedLfoNodes (int shape)

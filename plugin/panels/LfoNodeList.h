@@ -1,7 +1,9 @@
 #pragma once
 
+#include "LFO.h"
 #include "LfoPoint.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,8 +48,15 @@ public:
         around p. 0 for an empty list. O(log n). */
     float valueAt (float p) const;
 
-    /** Fills values[j] with valueAt (j / (count - 1)) for j = 0 .. count - 1 in one pass. */
-    void sampleCurve (float* values, int count) const;
+    /** Fills values[j] with valueAt (t) for j = 0 .. count - 1, where t = offset + j / (count - 1)
+        less 1 once it passes 1: the shape as the LFO runs through it from phase offset `offset`
+        (0..1) on. One pass, whatever the offset. */
+    void sampleCurve (float* values, int count, float offset = 0.0f) const;
+
+    /** The value the LFO plays at position p (0..1) of this shape: the table of
+        LFO::customTableSize entries that the processor renders from these nodes, read as the LFO
+        reads it. The table is rendered at the first call after an edit. */
+    float playedValueAt (float p) const;
 
     /** The nodes sorted by x (ties in creation order). */
     const std::vector<LfoPoint>& getSorted() const;
@@ -59,6 +68,8 @@ private:
     std::vector<LfoPoint> points;
     mutable std::vector<LfoPoint> sorted;
     mutable bool sortedIsCurrent = true;
+    mutable std::array<float, LFO::customTableSize> table {};
+    mutable bool tableIsCurrent = true;
     std::uint64_t revision = 0;
 
     void markChanged() noexcept;

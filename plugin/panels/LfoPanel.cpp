@@ -202,6 +202,11 @@ void LfoPanel::resetDrawnShape()
     repaint();
 }
 
+LfoNodeDisplay LfoPanel::makeDisplay() const
+{
+    return LfoNodeDisplay (displayBounds, plainValue (getPhaseParameterId(), 0.0f));
+}
+
 //==============================================================================
 bool LfoPanel::isInsideDisplay (const juce::MouseEvent& e) const
 {
@@ -210,7 +215,7 @@ bool LfoPanel::isInsideDisplay (const juce::MouseEvent& e) const
 
 void LfoPanel::mouseDown (const juce::MouseEvent& e)
 {
-    const LfoNodeDisplay display (displayBounds);
+    const auto display = makeDisplay();
     if (! isInsideDisplay (e) || display.isEmpty())
         return;
 
@@ -260,7 +265,7 @@ void LfoPanel::mouseDrag (const juce::MouseEvent& e)
 {
     followStoredShape(); // a load during the drag ends it
 
-    const LfoNodeDisplay display (displayBounds);
+    const auto display = makeDisplay();
     if (! customActive || draggedNode < 0 || display.isEmpty())
         return;
 
@@ -291,14 +296,14 @@ void LfoPanel::mouseDoubleClick (const juce::MouseEvent& e)
     if (! customActive)
         return;
 
-    const auto h = LfoNodeDisplay (displayBounds).findNodeAt (points.get(), e.position);
+    const auto h = makeDisplay().findNodeAt (points.get(), e.position);
     if (h >= 0)
         removeNode (h);
 }
 
 void LfoPanel::mouseMove (const juce::MouseEvent& e)
 {
-    const auto h = isInsideDisplay (e) ? LfoNodeDisplay (displayBounds).findNodeAt (points.get(), e.position) : -1;
+    const auto h = isInsideDisplay (e) ? makeDisplay().findNodeAt (points.get(), e.position) : -1;
     if (h != hoveredNode)
     {
         hoveredNode = h;
@@ -318,7 +323,7 @@ void LfoPanel::mouseExit (const juce::MouseEvent&)
 //==============================================================================
 void LfoPanel::repaintDisplay()
 {
-    repaint (LfoNodeDisplay (displayBounds).getPaintedBounds().getIntersection (getLocalBounds()));
+    repaint (makeDisplay().getPaintedBounds().getIntersection (getLocalBounds()));
 }
 
 void LfoPanel::advanceAnimation (float dt)
@@ -352,7 +357,7 @@ void LfoPanel::advanceAnimation (float dt)
     else if (displayPhase != before)
     {
         // Only the playhead moves: repaint the strips it leaves and enters (line and dot).
-        const LfoNodeDisplay display (displayBounds);
+        const auto display = makeDisplay();
         const auto strip = [&] (float phase)
         {
             const auto x = juce::roundToInt (display.getLeft() + display.getInnerWidth() * phase);
@@ -372,7 +377,6 @@ void LfoPanel::paint (juce::Graphics& g)
     view.lfoNumber = lfoNumber();
     view.nodes = customActive ? &points : nullptr;
     view.shape = shapeIndex();
-    view.phaseOffset = plainValue (getPhaseParameterId(), 0.0f);
     view.playheadPhase = displayPhase;
     view.hoveredNode = hoveredNode;
     view.draggedNode = draggedNode;
@@ -380,7 +384,7 @@ void LfoPanel::paint (juce::Graphics& g)
     view.layer = &nodeLayer;
     view.curveGlow = &curveGlow;
     view.still = &stillLayer;
-    LfoNodeDisplay (displayBounds).paint (g, view);
+    makeDisplay().paint (g, view);
 }
 
 void LfoPanel::resized()

@@ -145,6 +145,8 @@ private:
     float plainValue (const juce::String& parameterId, float fallback) const;
     int shapeIndex() const;
     bool isInsideDisplay (const juce::MouseEvent&) const;
+    /** The display's geometry, showing the shape from the shown LFO's PHASE on, as it plays. */
+    LfoNodeDisplay makeDisplay() const;
     /** Repaints everything the display draws: its frame and what its glow and node halos draw
         beyond it. */
     void repaintDisplay();
