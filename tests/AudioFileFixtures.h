@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
@@ -93,6 +94,71 @@ inline bool writeWavHeader (const juce::File& file, std::uint32_t channels, std:
     for (std::uint32_t i = 0; i < actualDataBytes; ++i)
         out.writeByte (static_cast<char> (i % 7));
     return out.getStatus().wasOk();
+}
+
+namespace detail
+{
+inline std::uint32_t chunkSize (const juce::MemoryBlock& data, size_t at, bool bigEndian)
+{
+    const auto* p = static_cast<const juce::uint8*> (data.getData()) + at;
+    return bigEndian ? juce::ByteOrder::bigEndianInt (p) : juce::ByteOrder::littleEndianInt (p);
+}
+
+inline void setChunkSize (juce::MemoryBlock& data, size_t at, std::uint32_t size, bool bigEndian)
+{
+    for (size_t i = 0; i < 4; ++i)
+        data[at + i] = static_cast<char> (size >> (8 * (bigEndian ? 3 - i : i)));
+}
+
+/** Where the top-level chunk `id` of a RIFF (little-endian sizes) or FORM (big-endian) file
+    begins, or 0 when it has none. */
+inline size_t findChunk (const juce::MemoryBlock& data, const char* id, bool bigEndian)
+{
+    for (size_t at = 12; at + 8 <= data.getSize();)
+    {
+        if (std::memcmp (static_cast<const char*> (data.getData()) + at, id, 4) == 0)
+            return at;
+        const auto size = chunkSize (data, at + 4, bigEndian);
+        at += 8 + size + (size & 1);
+    }
+    return 0;
+}
+} // namespace detail
+
+/** Rewrites the WAV or AIFF file `file` with `bytes` (even) zero bytes in a chunk of type `id`
+    placed just before its sample chunk ("data" or "SSND"); with `asSsndOffset` (AIFF only) the
+    bytes go instead into the SSND chunk ahead of the samples, as its offset then says. The RIFF or
+    FORM size grows to match. Returns where the samples now start in the file, or -1 on failure. */
+inline juce::int64 insertBytesBeforeSamples (const juce::File& file, const char* id, std::uint32_t bytes,
+                                             bool asSsndOffset = false)
+{
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data) || data.getSize() < 12)
+        return -1;
+    const auto aiff = std::memcmp (data.getData(), "FORM", 4) == 0;
+    const auto* samplesId = aiff ? "SSND" : "data";
+    const auto at = detail::findChunk (data, samplesId, aiff);
+    if (at == 0 || (asSsndOffset && ! aiff))
+        return -1;
+
+    juce::MemoryBlock inserted (asSsndOffset ? bytes : 8 + bytes, true);
+    if (asSsndOffset)
+    {
+        data.insert (inserted.getData(), inserted.getSize(), at + 16);
+        detail::setChunkSize (data, at + 4, detail::chunkSize (data, at + 4, true) + bytes, true);
+        detail::setChunkSize (data, at + 8, detail::chunkSize (data, at + 8, true) + bytes, true);
+    }
+    else
+    {
+        inserted.copyFrom (id, 0, 4);
+        detail::setChunkSize (inserted, 4, bytes, aiff);
+        data.insert (inserted.getData(), inserted.getSize(), at);
+    }
+    detail::setChunkSize (data, 4, detail::chunkSize (data, 4, aiff) + static_cast<std::uint32_t> (inserted.getSize()), aiff);
+
+    const auto moved = detail::findChunk (data, samplesId, aiff);
+    const auto samplesStart = aiff ? moved + 16 + detail::chunkSize (data, moved + 8, true) : moved + 8;
+    return file.replaceWithData (data.getData(), data.getSize()) ? static_cast<juce::int64> (samplesStart) : -1;
 }
 
 /** `bytes` bytes of deterministic noise. */

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using fenro::FenroSynthAudioProcessor;
 
@@ -66,25 +67,39 @@ TEST (ProcessorShell, BusLayoutsAcceptedAndRefused)
 
 TEST (ProcessorShell, PrepareWithoutAUsableRateFallsBackTo44100)
 {
-    struct Case { double rate; int block; double usedRate; int previewSamples; };
+    // playedBefore: the player was first prepared at this rate and played a block with a note.
+    struct Case { double rate; int block; double usedRate; int previewSamples; std::optional<double> playedBefore = {}; float minPeak = 0.01f; };
     const Case cases[] = {
         { 0.0, 256, 44100.0, 512 },
         { -1.0, 256, 44100.0, 512 },
         { 48000.0, 1024, 48000.0, 1024 },
         { 96000.0, 64, 96000.0, 512 },
         { 1536000.0, 256, 1536000.0, 512 }, // the highest rate prepared as given
+        { 1000.0, 256, 1000.0, 512 },       // the lowest
         // A broken host: no delay line is sized for these (an infinite rate used to throw).
         { 1536001.0, 256, 44100.0, 512 },
         { 1.0e12, 256, 44100.0, 512 },
         { std::numeric_limits<double>::infinity(), 256, 44100.0, 512 },
         { -std::numeric_limits<double>::infinity(), 256, 44100.0, 512 },
         { std::numeric_limits<double>::quiet_NaN(), 256, 44100.0, 512 },
+        // Rates no device runs at, down to subnormal numbers whose reciprocals overflow (one
+        // block at those used to leave the LFOs NaN for good).
+        { std::nextafter (1000.0, 0.0), 256, 44100.0, 512 },
+        { 1.0e-6, 256, 44100.0, 512 },
+        { 1.0e-300, 256, 44100.0, 512 },
+        { 2.3e-308, 256, 44100.0, 512 },
+        { 1.0e-310, 256, 44100.0, 512 },
+        { 4.9e-324, 256, 44100.0, 512 },
+        // The same instance prepared at 48 kHz after a block at such a rate plays as a new one.
+        { 48000.0, 256, 48000.0, 512, 1.0e-310, 0.5f },
+        { 48000.0, 256, 48000.0, 512, 4.9e-324, 0.5f },
+        { 48000.0, 256, 48000.0, 512, 2.3e-308, 0.5f },
     };
 
     FenroSynthAudioProcessor processor;
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.rate);
+        SCOPED_TRACE (testing::Message() << c.rate << " after " << c.playedBefore.value_or (0.0));
         processor.prepareToPlay (c.rate, c.block);
         EXPECT_EQ (processor.synth.getSampleRate(), c.usedRate);
         EXPECT_EQ (processor.arp.sampleRate, c.usedRate);
@@ -94,9 +109,19 @@ TEST (ProcessorShell, PrepareWithoutAUsableRateFallsBackTo44100)
 
         // And it plays: a note gives finite, audible output.
         FenroSynthAudioProcessor player;
-        player.prepareToPlay (c.rate, c.block);
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
+        if (c.playedBefore)
+        {
+            player.prepareToPlay (*c.playedBefore, c.block);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 64, 0.8f), 0);
+            player.processBlock (buffer, midi);
+            midi.clear();
+        }
+        player.prepareToPlay (c.rate, c.block);
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_TRUE (std::isfinite (player.getLfo (n)->getPhase()) && std::isfinite (player.getLfo (n)->getOutput())) << "LFO " << n;
+
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
         float peak = 0.0f;
         for (int block = 0; block < 8; ++block)
@@ -111,7 +136,7 @@ TEST (ProcessorShell, PrepareWithoutAUsableRateFallsBackTo44100)
                     peak = std::max (peak, std::abs (buffer.getSample (ch, i)));
                 }
         }
-        EXPECT_GT (peak, 0.01f);
+        EXPECT_GT (peak, c.minPeak);
     }
 }
 

@@ -205,29 +205,69 @@ TEST_F (UiDroppedAudioFile, LengthClaimsBeyondTheFileReadOnlyWhatItHolds)
     juce::AiffAudioFormat aiff;
     ASSERT_TRUE (writeAudioFile (wav, file ("whole.wav"), tone, 44100.0));
     ASSERT_TRUE (writeAudioFile (aiff, file ("whole.aiff"), tone, 44100.0));
-    const auto cut = [this] (const char* from, const char* to, juce::int64 bytesLeft)
+    const auto keepFirst = [this] (const char* from, const char* to, juce::int64 bytesKept)
     {
         juce::MemoryBlock data;
         ASSERT_TRUE (file (from).loadFileAsData (data));
-        ASSERT_TRUE (file (to).replaceWithData (data.getData(), (size_t) (data.getSize() - (size_t) bytesLeft)));
+        ASSERT_TRUE (file (to).replaceWithData (data.getData(), (size_t) bytesKept));
     };
-    cut ("whole.wav", "cut.wav", 44100); // half of its 16-bit frames gone
-    cut ("whole.aiff", "cut.aiff", 44100 + 1);
+    keepFirst ("whole.wav", "cut.wav", file ("whole.wav").getSize() - 44100); // half of its 16-bit frames gone
+    keepFirst ("whole.aiff", "cut.aiff", file ("whole.aiff").getSize() - 44100 - 1);
     ASSERT_TRUE (writeWavHeader (file ("claims.wav"), 8, 384000, 32, 0xfffffff0u, 4000)); // 4 GB claimed
     ASSERT_TRUE (writeWavHeader (file ("headerOnly.wav"), 1, 44100, 16, 88200u * 2u, 0));
     ASSERT_TRUE (writeWavHeader (file ("partOfAFrame.wav"), 2, 44100, 16, 88200u * 4u, 3));
     ASSERT_TRUE (writeWavHeader (file ("short.wav"), 1, 44100, 16, 441000u * 2u, 2205u * 2u)); // 10 s claimed, 0.05 s there
 
-    struct Case { const char* name; int samples; const char* refusal; };
+    // 24,001 frames with 300 kB (an iXML chunk, say, or an AIFF's SSND offset) ahead of the
+    // samples, cut to `keptShare` of the samples' bytes: the bytes before the samples hold no frame.
+    const auto mono24001 = makeTone (1, 24001 / 44100.0, 44100.0, 220.0);
+    const auto stereo24001 = makeTone (2, 24001 / 44100.0, 44100.0, 220.0);
+    const auto cutAfterLargeChunk = [&] (juce::AudioFormat& format, const char* name, int channels, int bits,
+                                         double keptShare, bool asSsndOffset)
+    {
+        const auto& audio = channels == 1 ? mono24001 : stereo24001;
+        ASSERT_TRUE (writeAudioFile (format, file (name), audio, 44100.0, bits));
+        const auto samplesStart = insertBytesBeforeSamples (file (name), &format == &wav ? "iXML" : "APPL", 300000, asSsndOffset);
+        ASSERT_GT (samplesStart, 300000) << name;
+        const auto sampleBytes = juce::int64 { 24001 } * channels * bits / 8;
+        keepFirst (name, name, samplesStart + (juce::int64) std::floor ((double) sampleBytes * keptShare));
+    };
+    for (const auto share : { 0.5, 0.1 })
+    {
+        const auto percent = juce::String (juce::roundToInt (share * 100.0));
+        for (const auto* suffix : { "16stereo.wav", "24stereo.wav", "floatMono.wav", "8mono.wav", "16stereo.aiff", "offset16mono.aiff" })
+        {
+            const auto name = "chunk" + percent + "_" + suffix;
+            const auto isAiff = name.endsWith (".aiff");
+            const auto bits = name.contains ("24") ? 24 : name.contains ("float") ? 32 : name.contains ("8mono") ? 8 : 16;
+            cutAfterLargeChunk (isAiff ? static_cast<juce::AudioFormat&> (aiff) : wav, name.toRawUTF8(),
+                                name.contains ("stereo") ? 2 : 1, bits, share, name.contains ("offset"));
+        }
+    }
+
+    struct Case { const char* name; int samples; const char* refusal; const juce::AudioBuffer<float>* tone = nullptr; float tolerance = 1.0e-4f; };
+    const auto eightBitStep = 1.0f / 128.0f;
     const Case cases[] = {
-        { "whole.wav", 44100, nullptr },
-        { "whole.aiff", 44100, nullptr },
-        { "cut.wav", 22050, nullptr },
-        { "cut.aiff", 22049, nullptr }, // the last frame is not whole
+        { "whole.wav", 44100, nullptr, &tone },
+        { "whole.aiff", 44100, nullptr, &tone },
+        { "cut.wav", 22050, nullptr, &tone },
+        { "cut.aiff", 22049, nullptr, &tone }, // the last frame is not whole
         { "claims.wav", 125, nullptr },
         { "short.wav", 2205, nullptr },
         { "headerOnly.wav", 0, CaptureStatusTexts::emptyFile },
         { "partOfAFrame.wav", 0, CaptureStatusTexts::emptyFile },
+        { "chunk50_16stereo.wav", 12000, nullptr, &mono24001 },
+        { "chunk10_16stereo.wav", 2400, nullptr, &mono24001 },
+        { "chunk50_24stereo.wav", 12000, nullptr, &mono24001 },
+        { "chunk10_24stereo.wav", 2400, nullptr, &mono24001 },
+        { "chunk50_floatMono.wav", 12000, nullptr, &mono24001 },
+        { "chunk10_floatMono.wav", 2400, nullptr, &mono24001 },
+        { "chunk50_8mono.wav", 12000, nullptr, &mono24001, eightBitStep },
+        { "chunk10_8mono.wav", 2400, nullptr, &mono24001, eightBitStep },
+        { "chunk50_16stereo.aiff", 12000, nullptr, &mono24001 },
+        { "chunk10_16stereo.aiff", 2400, nullptr, &mono24001 },
+        { "chunk50_offset16mono.aiff", 12000, nullptr, &mono24001 },
+        { "chunk10_offset16mono.aiff", 2400, nullptr, &mono24001 },
     };
 
     for (const auto& c : cases)
@@ -242,13 +282,13 @@ TEST_F (UiDroppedAudioFile, LengthClaimsBeyondTheFileReadOnlyWhatItHolds)
 
         ASSERT_TRUE (dropped.wasRead()) << dropped.getErrorText();
         EXPECT_EQ (dropped.getMono().getNumSamples(), c.samples);
-        if (juce::String (c.name).contains ("whole") || juce::String (c.name).contains ("cut"))
+        if (c.tone != nullptr && dropped.getMono().getNumSamples() == c.samples)
         {
-            // What is read is the tone, to the last sample (16-bit steps).
+            // What is read is the tone, to the last sample (within the file's sample steps).
             const auto* read = dropped.getMono().getReadPointer (0);
-            for (int i = 0; i < dropped.getMono().getNumSamples(); i += 97)
-                ASSERT_NEAR (read[i], tone.getSample (0, i), 1.0e-4f) << "sample " << i;
-            EXPECT_NEAR (read[c.samples - 1], tone.getSample (0, c.samples - 1), 1.0e-4f);
+            for (int i = 0; i < c.samples; i += 97)
+                ASSERT_NEAR (read[i], c.tone->getSample (0, i), c.tolerance) << "sample " << i;
+            EXPECT_NEAR (read[c.samples - 1], c.tone->getSample (0, c.samples - 1), c.tolerance);
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 using namespace fenro;
 using namespace fenro::test;
@@ -205,4 +206,38 @@ TEST_F (UiEditorPresetBrowser, PictureOfTheOpenBrowserInTheWindow)
     EXPECT_TRUE (pixelNear (image, 640, 84, Palette::headerBackground)) << "the overlay's body";
     EXPECT_TRUE (pixelNear (image, 640, 80, Palette::accent, 40)) << "its outline";
     EXPECT_TRUE (pixelNear (image, 20, 400, Palette::windowBackground, 40)) << "the window beside it";
+}
+
+TEST_F (UiEditorPresetBrowser, OpenedInASmallerWindowItShowsThePlayingRow)
+{
+    // More presets than a list in a small window shows, the playing one last.
+    const auto block = getState (rig.processor);
+    const auto state = juce::Base64::toBase64 (block.getData(), block.getSize()).toStdString();
+    for (int i = 1; i <= 40; ++i)
+    {
+        const auto name = "Zz User " + std::to_string (i);
+        writeText (home.userPresetFolder().getChildFile (name + ".fenro"), presetJson (name, state));
+    }
+    ASSERT_TRUE (clickCentre (editor.browseButton));
+    ASSERT_EQ (browser.getNumRows(), 52);
+    ASSERT_TRUE (clickCentre (editor.prevPresetButton)); // from none to the last preset
+    ASSERT_EQ (editor.presetNameLabel.getText(), "Zz User 40  -  Test");
+    ASSERT_TRUE (clickCentre (browser.closeButton));
+
+    editor.setSize (1000, 650);
+    ASSERT_TRUE (clickCentre (editor.browseButton));
+    pumpMessages (50);
+    ASSERT_TRUE (browser.isVisible());
+
+    const auto row = browser.presetList.getSelectedRow();
+    ASSERT_EQ (browser.presetList.getNumSelectedRows(), 1);
+    ASSERT_TRUE (juce::isPositiveAndBelow (row, browser.getNumRows()));
+    EXPECT_EQ (browser.shownPresets[(size_t) row].name, "Zz User 40") << "the highlighted row plays";
+
+    const auto shown = browser.presetList.getViewport()->getViewArea();
+    const auto rowHeight = browser.presetList.getRowHeight();
+    EXPECT_GE (row * rowHeight, shown.getY()) << "rows " << shown.getY() / rowHeight << ".." << shown.getBottom() / rowHeight;
+    EXPECT_LE ((row + 1) * rowHeight, shown.getBottom()) << "rows " << shown.getY() / rowHeight << ".." << shown.getBottom() / rowHeight;
+
+    snapshot (editor, "UiEditorPresetBrowser_openedSmaller");
 }

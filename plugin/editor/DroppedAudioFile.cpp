@@ -85,17 +85,18 @@ juce::int64 DroppedAudioFile::framesInFile (juce::AudioFormatReader& reader, juc
     if ((format != "WAV file" && format != "AIFF file") || frameBytes < 1 || reader.input == nullptr)
         return claimed;
 
-    // These readers seek to where a frame lies in the data and fill what the file does not hold
+    // These readers seek to dataStart + frame x frameBytes and fill what the file does not hold
     // with silence. A frame beyond the end of the file reads no byte, so the stream then stands
-    // exactly at that frame's place, which tells where the data starts. A claim that fits within
-    // the file's size (give or take its header) is taken as it is.
+    // exactly at that frame's place, which tells where the data starts, whatever chunks (or an
+    // AIFF's SSND offset) lie before it. The probe frame lies beyond the end for any start, and
+    // the reader reads only below its length, which is raised for the probe and put back.
     const auto beyondTheEnd = fileBytes / frameBytes + 1;
-    if (claimed <= beyondTheEnd)
-        return claimed;
-
     juce::AudioBuffer<float> frame (static_cast<int> (reader.numChannels), 1);
-    if (! reader.read (frame.getArrayOfWritePointers(), frame.getNumChannels(), beyondTheEnd, 1))
-        return 0;
+    {
+        const juce::ScopedValueSetter<juce::int64> longEnough (reader.lengthInSamples, beyondTheEnd + 1);
+        if (! reader.read (frame.getArrayOfWritePointers(), frame.getNumChannels(), beyondTheEnd, 1))
+            return 0;
+    }
 
     const auto dataStart = reader.input->getPosition() - beyondTheEnd * frameBytes;
     if (dataStart < 0 || dataStart > fileBytes)

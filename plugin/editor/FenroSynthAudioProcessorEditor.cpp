@@ -114,6 +114,7 @@ void FenroSynthAudioProcessorEditor::openPresetBrowser()
     presetBrowser->setVisible (true);
     presetBrowser->toFront (true);
     resized();
+    presetBrowser->revealLoadedPreset(); // the list has its final size only now
 }
 
 //==============================================================================

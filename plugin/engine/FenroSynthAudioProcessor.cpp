@@ -8,21 +8,13 @@
 #include "ProcessorState.h"
 #include "SynthSound.h"
 #include "SynthVoice.h"
+#include "UsableSampleRate.h"
 
 namespace fenro
 {
 namespace
 {
     constexpr int polyphonicVoices = FenroSynthesiser::maxVoices;
-
-    /** Highest sample rate prepared as given, in Hz; above it (or for no finite positive rate)
-        the engine runs at 44.1 kHz rather than allocate delay lines for an absurd rate. */
-    constexpr double maxUsableSampleRate = 1536000.0;
-
-    double usableRate (double sampleRate)
-    {
-        return sampleRate > 0.0 && sampleRate <= maxUsableSampleRate ? sampleRate : 44100.0;
-    }
 }
 
 FenroSynthAudioProcessor::FenroSynthAudioProcessor()
@@ -97,7 +89,7 @@ const juce::String FenroSynthAudioProcessor::getName() const { return "FENRO SYN
 void FenroSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     juce::ignoreUnused (samplesPerBlock);
-    preparedSampleRate = usableRate (sampleRate);
+    preparedSampleRate = usableSampleRate (sampleRate); // 44.1 kHz for a rate no device runs at
     synth.setCurrentPlaybackSampleRate (preparedSampleRate);
 
     for (int n = 1; n <= 10; ++n)

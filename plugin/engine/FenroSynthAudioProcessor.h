@@ -50,6 +50,8 @@ public:
 
     //==============================================================================
     const juce::String getName() const override;
+    /** Prepares the engine for blocks at `sampleRate` Hz, or at 44.1 kHz for a rate outside
+        minUsableSampleRate..maxUsableSampleRate (UsableSampleRate.h). Host thread, while no block runs. */
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
@@ -297,7 +299,7 @@ private:
 
     NoteTransposer transposer;
     juce::MidiBuffer uiMidiTaken;
-    double preparedSampleRate = 44100.0;
+    double preparedSampleRate = 44100.0; ///< Hz, the rate the engine was prepared at (usableSampleRate)
 
     void mergeKeyboardAndUiMidi (juce::MidiBuffer& midi, int numSamples);
     double readHostBpm() noexcept;

@@ -1,5 +1,7 @@
 #include "LFO.h"
 
+#include "UsableSampleRate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,8 +18,18 @@ namespace
 
 void LFO::prepare (double newSampleRate) noexcept
 {
-    sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    sampleRate = usableSampleRate (newSampleRate);
     setRate (rate);
+
+    // Whatever an earlier run left behind, the next block starts from finite state.
+    if (! std::isfinite (phase) || ! std::isfinite (output) || ! std::isfinite (heldValue))
+    {
+        phase = 0.0;
+        output = 0.0f;
+        heldValue = 0.0f;
+        completedCycles = 0;
+        lastCycle = -1;
+    }
 }
 
 void LFO::reset() noexcept

@@ -34,7 +34,8 @@ public:
         sampleAndHold = 5
     };
 
-    /** Takes the sample rate in Hz (44100 when not above 0) and recomputes the increment. */
+    /** Takes the sample rate in Hz (44100 for a rate usableSampleRate refuses) and recomputes the
+        increment; a phase, output or held value that is not finite starts again from phase 0. */
     void prepare (double newSampleRate) noexcept override;
 
     /** Phase and output back to 0. */

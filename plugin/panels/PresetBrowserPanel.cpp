@@ -158,6 +158,13 @@ void PresetBrowserPanel::highlightLoadedPreset (bool scrollIntoView)
         presetList.deselectAllRows();
     else if (presetList.getSelectedRow() != row || presetList.getNumSelectedRows() != 1)
         presetList.selectRow (row, ! scrollIntoView, true);
+    else if (scrollIntoView)
+        presetList.scrollToEnsureRowIsOnscreen (row); // selected already, perhaps out of view
+}
+
+void PresetBrowserPanel::revealLoadedPreset()
+{
+    highlightLoadedPreset (true);
 }
 
 void PresetBrowserPanel::refreshAll (bool rereadFolders)

@@ -50,6 +50,10 @@ public:
         shown. Loads nothing. */
     void showLoadedPreset (const PresetInfo& preset);
 
+    /** Highlights the row of the preset that plays and scrolls it into view of the list at its
+        present size (what opening the browser does once it is laid out). */
+    void revealLoadedPreset();
+
     /** Saves the current sound from the save row's inputs (what a SAVE click does): nothing for a
         blank name; on success clears the inputs and refreshes; on failure keeps the inputs and
         shows saveErrorLabel. */
