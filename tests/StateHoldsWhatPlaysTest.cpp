@@ -1,6 +1,5 @@
 // A state written after a load, a host's NaN or a drawn shape out of range holds what the
 // synthesiser plays: loaded into a fresh processor it gives the same bytes and the same audio.
-#include "CompiledModRoutes.h"
 #include "ProcessorTestHelpers.h"
 #include "StateTestHelpers.h"
 
@@ -36,27 +35,6 @@ void sendFromHost (FenroSynthAudioProcessor& processor, const juce::String& id, 
     parameter->sendValueChangedMessageToListeners (normalised);
 }
 
-/** One second of note 60 at 48 kHz, LFO 1 bending OSC A, both channels in a row. */
-std::vector<float> render (FenroSynthAudioProcessor& processor)
-{
-    processor.modRoutes = { { "LFO1", "OSCA_PITCH", 1.0f, true } };
-    publishModRoutes (processor.compiledModRoutes, processor.modRoutes);
-    processor.prepareToPlay (48000.0, 256);
-
-    std::vector<float> out;
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
-    for (int block = 0; block < 188; ++block)
-    {
-        buffer.clear();
-        processor.processBlock (buffer, midi);
-        midi.clear();
-        for (int ch = 0; ch < 2; ++ch)
-            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + buffer.getNumSamples());
-    }
-    return out;
-}
 } // namespace
 
 TEST (StateHoldsWhatPlays, ReadIntoAFreshProcessorItGivesTheSameBytesAndAudio)
@@ -120,17 +98,6 @@ TEST (StateHoldsWhatPlays, ReadIntoAFreshProcessorItGivesTheSameBytesAndAudio)
         EXPECT_TRUE (rewritten == written) << "written:\n" << text << "\nread back and written again:\n" << rewritten.toString();
         EXPECT_EQ (fresh.getCustomLfoPoints (1), source.getCustomLfoPoints (1));
 
-        const auto heard = render (source);
-        const auto reopened = render (fresh);
-        ASSERT_EQ (heard.size(), reopened.size());
-        float difference = 0.0f, peak = 0.0f;
-        for (size_t i = 0; i < heard.size(); ++i)
-        {
-            ASSERT_TRUE (std::isfinite (heard[i]) && std::isfinite (reopened[i])) << "sample " << i;
-            difference = std::max (difference, std::abs (heard[i] - reopened[i]));
-            peak = std::max (peak, std::abs (heard[i]));
-        }
-        EXPECT_GT (peak, 0.01f) << "it sounds";
-        EXPECT_EQ (difference, 0.0f) << "the reopened state plays what was heard";
+        EXPECT_TRUE (sameAudio (renderBentNote (source), renderBentNote (fresh))) << "the reopened state plays what was heard";
     }
 }
