@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <locale>
 #include <sstream>
 #include <unordered_set>
@@ -32,6 +33,43 @@ namespace
     float defaultPlainValue (const juce::RangedAudioParameter& parameter)
     {
         return parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue()));
+    }
+
+    /** The property an attribute name gives in a juce::ValueTree: JUCE reads "base64:name" as
+        "name" (when its text decodes), so both count as the same name. */
+    const char* propertyName (const juce::String& attributeName)
+    {
+        const auto* name = attributeName.toRawUTF8();
+        return std::strncmp (name, "base64:", 7) == 0 ? name + 7 : name;
+    }
+
+    /** True when `element` or an element inside it carries one attribute name twice. JUCE's parser
+        keeps both; juce::ValueTree reads the first and writes the last. An element holds at most
+        InputGuard::maxXmlAttributes names (one with more is refused), fetched by index from
+        JUCE's list and sorted, so the time per element is bounded and the check is linear in
+        the number of elements. */
+    bool hasRepeatedAttribute (const juce::XmlElement& element)
+    {
+        const auto count = element.getNumAttributes();
+        if (count > InputGuard::maxXmlAttributes)
+            return true;
+
+        if (count > 1)
+        {
+            std::array<const char*, (size_t) InputGuard::maxXmlAttributes> names {};
+            for (int i = 0; i < count; ++i)
+                names[(size_t) i] = propertyName (element.getAttributeName (i));
+
+            const auto end = names.begin() + count;
+            std::sort (names.begin(), end, [] (const char* a, const char* b) { return std::strcmp (a, b) < 0; });
+            if (std::adjacent_find (names.begin(), end, [] (const char* a, const char* b) { return std::strcmp (a, b) == 0; }) != end)
+                return true;
+        }
+
+        for (const auto* child : element.getChildIterator())
+            if (hasRepeatedAttribute (*child))
+                return true;
+        return false;
     }
 
     std::vector<juce::RangedAudioParameter*> rangedParameters (juce::AudioProcessor& processor)
@@ -142,7 +180,8 @@ std::unique_ptr<juce::XmlElement> ProcessorState::decode (const void* data, int 
 
     juce::XmlDocument document (xmlText);
     auto xml = document.getDocumentElement();
-    if (xml == nullptr || document.getLastParseError().isNotEmpty() || xml->getTagName() != rootType)
+    if (xml == nullptr || document.getLastParseError().isNotEmpty() || xml->getTagName() != rootType
+        || hasRepeatedAttribute (*xml))
         return {};
 
     removeTextElements (*xml);

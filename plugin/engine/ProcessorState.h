@@ -29,9 +29,12 @@ public:
     /** Decodes and parses a blob. Returns nullptr, having parsed nothing risky, when the blob is
         8 bytes or shorter, has the wrong magic, a length field of 0, with its top bit set or
         promising more text than the blob holds, malformed UTF-8, text that fails
-        InputGuard::isSafeXml, is not one whole element (XmlCompleteness) or does not parse, or a
-        root element whose tag is not exactly `rootType`. A blob cut short is thus refused whole:
-        JUCE's parser would return the part before the cut without an error. Bytes after the text
+        InputGuard::isSafeXml, is not one whole element (XmlCompleteness) or does not parse, a
+        root element whose tag is not exactly `rootType`, or an element anywhere in the tree that
+        carries one attribute name twice (a "base64:" prefix aside, which names the same
+        property). A blob cut short is thus refused whole: JUCE's parser would return the part
+        before the cut without an error. A repeated attribute is refused as the malformed XML it
+        is: the tree would read one of the two values and write the other. Bytes after the text
         (hosts append data of their own) are not read. */
     static std::unique_ptr<juce::XmlElement> decode (const void* data, int sizeInBytes, const juce::String& rootType);
 
