@@ -365,11 +365,20 @@ void FenroSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     // A tree restored from elsewhere may have brought children and attributes of its own, which
     // are written out again. Should they make a state the reader would refuse (too long, too many
-    // elements), it is written without them: everything of this program's own is kept.
+    // elements), it is written without them: everything of this program's own is kept, each
+    // parameter's value as the number it holds.
     if (! canRestoreState (blob.getData(), (int) blob.getSize()))
     {
         blob.reset();
         ProcessorState::encode (ProcessorState::withoutForeignContent (state, apvts), blob);
+
+        // Our own content is bounded well inside the reader's limits (every parameter, at most
+        // maxModRoutes routes and ten shapes of maxDrawnLfoPoints points: under 1.8 MB of the
+        // 2 MiB, a few hundred elements, three levels, four attributes each; see LfoPoint.h), so
+        // this never refuses. Were it to, the host keeps what it had rather than a blob that
+        // would not load.
+        if (! canRestoreState (blob.getData(), (int) blob.getSize()))
+            blob.reset();
     }
 
     if (blob.getSize() > 0)

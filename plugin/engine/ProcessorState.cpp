@@ -35,6 +35,14 @@ namespace
         return parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue()));
     }
 
+    /** The value a state holds for a parameter: the plain value it holds, or its default when
+        that is no finite number (what the engine plays then), as the double the writer writes. */
+    double writtenPlainValue (const juce::RangedAudioParameter& parameter)
+    {
+        const auto held = parameter.convertFrom0to1 (parameter.getValue());
+        return (double) (std::isfinite (held) ? held : defaultPlainValue (parameter));
+    }
+
     /** The property an attribute name gives in a juce::ValueTree: JUCE reads "base64:name" as
         "name" (when its text decodes), so both count as the same name. */
     const char* propertyName (const juce::String& attributeName)
@@ -261,16 +269,17 @@ void ProcessorState::restoreParameters (juce::AudioProcessorValueTreeState& tree
         normalised.push_back (normalisedFor (*parameter, storedPlainValue (children.back(), *parameter)));
     }
 
-    // Each child's text becomes the value its parameter takes (clamped, snapped), as JUCE writes
-    // it. JUCE rewrites a child only when its parameter moves, so a value out of range that
-    // clamps to what the parameter already held would otherwise be written out again as it was
-    // read. Done while the tree is still this function's own, before the hand-over.
+    // Each child's text becomes the value its parameter takes (clamped, snapped), as a double the
+    // way JUCE writes it, whatever text it came with. JUCE rewrites a child only when its
+    // parameter moves, and compares the stored text as a number, so a value out of range that
+    // clamps to what the parameter already held, or a number followed by other characters, would
+    // otherwise be written out again as it was read, and may not read back (a "0.5" followed by
+    // many '>' grows past the reader's limit once they are escaped). Done while the tree is still
+    // this function's own, before the hand-over.
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         parameters[i]->setValue (normalised[i]);
-        const auto held = (double) parameters[i]->convertFrom0to1 (parameters[i]->getValue());
-        if (children[i].isValid() && (double) children[i][valueProperty] != held)
-            children[i].setProperty (valueProperty, held, nullptr);
+        children[i].setProperty (valueProperty, writtenPlainValue (*parameters[i]), nullptr);
     }
 
     tree.replaceState (newState);
@@ -433,12 +442,12 @@ juce::ValueTree ProcessorState::withoutForeignContent (const juce::ValueTree& st
 
     for (const auto& child : state)
     {
-        if (child.hasType (paramType) && tree.getParameter (child[idProperty].toString()) != nullptr)
+        auto* parameter = child.hasType (paramType) ? tree.getParameter (child[idProperty].toString()) : nullptr;
+        if (parameter != nullptr)
         {
             juce::ValueTree param (paramType);
             param.setProperty (idProperty, child[idProperty], nullptr);
-            if (child.hasProperty (valueProperty))
-                param.setProperty (valueProperty, child[valueProperty], nullptr);
+            param.setProperty (valueProperty, writtenPlainValue (*parameter), nullptr);
             own.appendChild (param, nullptr);
         }
         else if (child.hasType ("MOD_ROUTES") || child.hasType ("LFO_CUSTOM"))

@@ -74,8 +74,10 @@ public:
         first), a "value" that is "nan", "inf" or beyond float range is replaced by the parameter's
         default, and a parameter without a child gets one holding its default. Then each parameter
         takes its child's value (0 when the attribute is absent), snapped into its range, as a host
-        notification without a change gesture, and the child's "value" becomes the value the
-        parameter took, so that the next state written holds what plays. */
+        notification without a change gesture, and every child's "value" becomes the value the
+        parameter took, as a double in the writer's own text whatever text it came with (a number
+        followed by other characters reads as the number), so that the next state written holds
+        what plays and reads back. */
     static void restoreParameters (juce::AudioProcessorValueTreeState& tree, juce::ValueTree newState);
 
     /** In `state`, a copy of `tree`'s state about to be written, replaces each parameter's value
@@ -116,9 +118,10 @@ public:
     static std::vector<LfoPoint> parsePoints (const juce::String& text);
 
     /** What of a state tree is this program's own: a tree of the same type with its
-        "currentProgram", the "PARAM" children of `tree`'s parameters (only their "id" and
-        "value") and its "MOD_ROUTES" and "LFO_CUSTOM" children, in their order. Everything else a
-        restored tree brought along is left out. */
+        "currentProgram", the "PARAM" children of `tree`'s parameters (only their "id" and a
+        "value" holding the plain value the parameter holds as a double, its default when that is
+        no finite number, whatever text the child held) and its "MOD_ROUTES" and "LFO_CUSTOM"
+        children, in their order. Everything else a restored tree brought along is left out. */
     static juce::ValueTree withoutForeignContent (const juce::ValueTree& state, juce::AudioProcessorValueTreeState& tree);
 
     /** Replaces the child of type `child.getType()` in `state` (if any) by `child`, appended at
