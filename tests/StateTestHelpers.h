@@ -2,6 +2,7 @@
 
 #include "CompiledModRoutes.h"
 #include "FenroSynthAudioProcessor.h"
+#include "ProcessorState.h"
 #include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,12 @@ inline float defaultPlainValue (FenroSynthAudioProcessor& processor, const juce:
 {
     auto* parameter = processor.apvts.getParameter (id);
     return parameter->convertFrom0to1 (parameter->getDefaultValue());
+}
+
+/** Drawn points as a saved state gives them back, and so as the processor stores them. */
+inline std::vector<LfoPoint> asStored (const std::vector<LfoPoint>& points)
+{
+    return ProcessorState::parsePoints (ProcessorState::formatPoints (points));
 }
 
 /** Note 60 at 48 kHz for at least `seconds` (whole 256-sample blocks), LFO 1 bending OSC A at

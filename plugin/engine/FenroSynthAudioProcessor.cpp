@@ -480,13 +480,13 @@ bool FenroSynthAudioProcessor::setCustomLfoPoints (int n, const std::vector<LfoP
     if (n < 1 || n > 10 || points.size() > maxDrawnLfoPoints)
         return false;
 
-    // Kept within the ranges a saved state gives them back in (x 0..1, y -1..1), so a project
-    // reopened plays the shape that was heard when it was saved.
+    // Kept as a saved state gives them back (five decimals, x 0..1, y -1..1), so a project
+    // reopened plays the very shape that was heard when it was saved.
     auto cleaned = points;
     for (auto& point : cleaned)
     {
-        point.x = std::isfinite (point.x) ? juce::jlimit (0.0f, 1.0f, point.x) : 0.0f;
-        point.y = std::isfinite (point.y) ? juce::jlimit (-1.0f, 1.0f, point.y) : 0.0f;
+        point.x = std::isfinite (point.x) ? juce::jlimit (0.0f, 1.0f, ProcessorState::storedCoordinate (point.x)) : 0.0f;
+        point.y = std::isfinite (point.y) ? juce::jlimit (-1.0f, 1.0f, ProcessorState::storedCoordinate (point.y)) : 0.0f;
     }
 
     auto& stored = customLfoPoints[static_cast<size_t> (n - 1)];

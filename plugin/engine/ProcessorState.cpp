@@ -398,6 +398,19 @@ juce::String ProcessorState::formatPoints (const std::vector<LfoPoint>& points)
     return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 }
 
+float ProcessorState::storedCoordinate (float value) noexcept
+{
+    // formatPoints writes the exact value of the double with five decimals, half-way cases to even
+    // (glibc's printf in the default rounding mode), which are the digits of rint (value * 1e5),
+    // rounding the same way and keeping the sign of a zero: that product is exact, as a float's
+    // 24-bit significand times 100000 (3125 * 2^5) fits a double's 53 bits. The reader's strtod
+    // gives the double nearest to those digits, that is to the integer over 1e5, which is what
+    // the division rounds to (IEEE division is correctly rounded); then it narrows to float.
+    // rint rather than nearbyint: the same result, cheaper (it need not keep the inexact flag).
+    const auto digits = std::rint ((double) value * 1.0e5);
+    return (float) (digits / 1.0e5);
+}
+
 std::vector<LfoPoint> ProcessorState::parsePoints (const juce::String& text)
 {
     // One pass over the bytes: every token is the text up to the next comma. A pair needs a y

@@ -112,6 +112,14 @@ public:
         gives. Time grows linearly with the number of points. */
     static juce::String formatPoints (const std::vector<LfoPoint>& points);
 
+    /** The float a coordinate reads back as once formatPoints has written it and parsePoints has
+        read it, before parsePoints clamps it: `value` rounded to five decimals, half-way cases to
+        even as the text is written, then the double nearest to those digits narrowed to a float;
+        the sign of a value that rounds to zero is kept ("-0.00000"). Gives NaN or an infinity back
+        as it came (the reader skips such a pair). Cheap: one multiplication, rounding and
+        division; any thread. */
+    static float storedCoordinate (float value) noexcept;
+
     /** Reads a points text: split at every comma, pairs taken from the start until the first
         empty x token; x clamped to 0..1 and y to -1..1, text that is no number reads 0, and a pair
         holding "nan", "inf" or a number beyond float range is skipped. One pass over the text. */
