@@ -5,6 +5,7 @@
 
 #include "FenroSynthAudioProcessor.h"
 #include "LfoPanel.h"
+#include "StateTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ protected:
             EXPECT_NEAR (nodes[i].x, expected[i].x, tolerance) << "node " << i;
             EXPECT_NEAR (nodes[i].y, expected[i].y, tolerance) << "node " << i;
         }
-        EXPECT_EQ (processor.getCustomLfoPoints (panel->getSelectedLfo() + 1), nodes);
+        EXPECT_EQ (processor.getCustomLfoPoints (panel->getSelectedLfo() + 1), fenro::test::asStored (nodes));
     }
 };
 } // namespace fenro::testing

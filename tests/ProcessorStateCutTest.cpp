@@ -6,37 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
 using namespace fenro;
 using namespace fenro::test;
-
-namespace
-{
-/** Everything a refused state must leave as it was, and the versions that would show a publish. */
-struct Sound
-{
-    juce::MemoryBlock state;
-    int program = 0;
-    int routeVersion = 0;
-    std::array<int, 10> shapeVersions {};
-
-    explicit Sound (FenroSynthAudioProcessor& p)
-        : state (getState (p)), program (p.currentProgram), routeVersion (p.compiledModRoutes.getVersion())
-    {
-        for (size_t i = 0; i < shapeVersions.size(); ++i)
-            shapeVersions[i] = p.customLfoShapes[i].getVersion();
-    }
-
-    bool operator== (const Sound& other) const
-    {
-        return state == other.state && program == other.program && routeVersion == other.routeVersion
-               && shapeVersions == other.shapeVersions;
-    }
-};
-} // namespace
 
 TEST (ProcessorStateCuts, CutStatesAreRefusedAndChangeNothing)
 {

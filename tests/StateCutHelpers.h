@@ -1,13 +1,15 @@
 #pragma once
 
 // Cuts of a written state blob, as a damaged project file or a host that stored only part of a
-// state would hand them back, and the rich sounds they are taken from.
+// state would hand them back, the rich sounds they are taken from, and what a refused state must
+// leave as it was.
 
 #include "PresetFile.h"
 #include "StateTestHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,28 @@ inline void playSound (FenroSynthAudioProcessor& processor, const juce::String& 
     processor.setCustomLfoPoints (lfo, { { 0.0f, -1.0f }, { 0.3f, depth }, { 0.8f, -0.25f }, { 1.0f, 0.5f } });
     processor.setCustomLfoActive (lfo, true);
 }
+
+/** Everything a refused state must leave as it was, and the versions that would show a publish. */
+struct Sound
+{
+    juce::MemoryBlock state;
+    int program = 0;
+    int routeVersion = 0;
+    std::array<int, 10> shapeVersions {};
+
+    explicit Sound (FenroSynthAudioProcessor& p)
+        : state (getState (p)), program (p.currentProgram), routeVersion (p.compiledModRoutes.getVersion())
+    {
+        for (size_t i = 0; i < shapeVersions.size(); ++i)
+            shapeVersions[i] = p.customLfoShapes[i].getVersion();
+    }
+
+    bool operator== (const Sound& other) const
+    {
+        return state == other.state && program == other.program && routeVersion == other.routeVersion
+               && shapeVersions == other.shapeVersions;
+    }
+};
 
 /** Where a text is cut: the number of text bytes kept. */
 struct Cut

@@ -1,7 +1,9 @@
-// A state written after a load, a host's NaN or a drawn shape out of range holds what the
-// synthesiser plays: loaded into a fresh processor it gives the same bytes and the same audio.
-#include "CompiledModRoutes.h"
+// A state written after a load, a host's NaN, a drawn shape out of range or a hostile state holds
+// what the synthesiser plays: loaded into a fresh processor it gives the same bytes and the same
+// audio. A hostile state is either refused whole, changing nothing, or written so that it reads
+// back.
 #include "ProcessorTestHelpers.h"
+#include "StateCutHelpers.h"
 #include "StateTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 using namespace fenro;
 using namespace fenro::test;
@@ -28,6 +31,23 @@ juce::MemoryBlock withValueText (const juce::MemoryBlock& blob, const juce::Stri
     return edited;
 }
 
+/** `text` with its first `what` replaced by `by` (unchanged when there is none). */
+std::string replacedOnce (std::string text, const std::string& what, const std::string& by)
+{
+    const auto at = text.find (what);
+    return at == std::string::npos ? text : text.replace (at, what.size(), by);
+}
+
+/** `text` with the element of parameter `id` replaced by `element`, written as it stands. */
+std::string withParamElement (const std::string& text, const std::string& id, const std::string& element)
+{
+    const auto start = text.find ("<PARAM id=\"" + id + "\"");
+    const auto end = text.find ("/>", start);
+    if (start == std::string::npos || end == std::string::npos)
+        return text;
+    return std::string (text).replace (start, end + 2 - start, element);
+}
+
 /** A value the host sends as JUCE's VST3 client passes it on. */
 void sendFromHost (FenroSynthAudioProcessor& processor, const juce::String& id, float normalised)
 {
@@ -36,27 +56,6 @@ void sendFromHost (FenroSynthAudioProcessor& processor, const juce::String& id, 
     parameter->sendValueChangedMessageToListeners (normalised);
 }
 
-/** One second of note 60 at 48 kHz, LFO 1 bending OSC A, both channels in a row. */
-std::vector<float> render (FenroSynthAudioProcessor& processor)
-{
-    processor.modRoutes = { { "LFO1", "OSCA_PITCH", 1.0f, true } };
-    publishModRoutes (processor.compiledModRoutes, processor.modRoutes);
-    processor.prepareToPlay (48000.0, 256);
-
-    std::vector<float> out;
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
-    for (int block = 0; block < 188; ++block)
-    {
-        buffer.clear();
-        processor.processBlock (buffer, midi);
-        midi.clear();
-        for (int ch = 0; ch < 2; ++ch)
-            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + buffer.getNumSamples());
-    }
-    return out;
-}
 } // namespace
 
 TEST (StateHoldsWhatPlays, ReadIntoAFreshProcessorItGivesTheSameBytesAndAudio)
@@ -120,17 +119,106 @@ TEST (StateHoldsWhatPlays, ReadIntoAFreshProcessorItGivesTheSameBytesAndAudio)
         EXPECT_TRUE (rewritten == written) << "written:\n" << text << "\nread back and written again:\n" << rewritten.toString();
         EXPECT_EQ (fresh.getCustomLfoPoints (1), source.getCustomLfoPoints (1));
 
-        const auto heard = render (source);
-        const auto reopened = render (fresh);
-        ASSERT_EQ (heard.size(), reopened.size());
-        float difference = 0.0f, peak = 0.0f;
-        for (size_t i = 0; i < heard.size(); ++i)
+        EXPECT_TRUE (sameAudio (renderBentNote (source), renderBentNote (fresh))) << "the reopened state plays what was heard";
+    }
+}
+
+TEST (StateHoldsWhatPlays, HostileStatesAreRefusedOrWrittenSoTheyReadBack)
+{
+    FenroSynthAudioProcessor source;
+    playSound (source, "Acid Lead", 2, 0.6f);
+    const auto text = stateTextOf (getState (source));
+
+    const std::string manyMarks (600000, '>'); // each written back as "&gt;": four times as long
+    const auto param = [] (const std::string& id, const std::string& attributes)
+    {
+        return [id, attributes] (const std::string& t) { return withParamElement (t, id, "<PARAM id=\"" + id + "\"" + attributes + "/>"); };
+    };
+    const auto replace = [] (const std::string& what, const std::string& by)
+    {
+        return [what, by] (const std::string& t) { return replacedOnce (t, what, by); };
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<std::string (const std::string&)> edit;
+        bool taken;
+        const char* kept = nullptr; // foreign text that fits and must be written back
+    };
+    const Case cases[] = {
+        { "a number followed by many '>'", param ("masterGain", " value=\"0.5" + manyMarks + "\""), true },
+        { "a number followed by a short suffix", param ("masterGain", " value=\"-6.5dB\""), true },
+        { "a number in another spelling", param ("oscALevel", " value=\" 0.2500\""), true },
+        { "values out of range", [] (const std::string& t)
+          {
+              return withParamElement (withParamElement (t, "masterGain", "<PARAM id=\"masterGain\" value=\"99999\"/>"),
+                                       "filterCutoff", "<PARAM id=\"filterCutoff\" value=\"-5\"/>");
+          }, true },
+        { "a missing value", param ("masterGain", ""), true },
+        { "a value that is no number", param ("oscBLevel", " value=\"abc\""), true },
+        { "a value beyond float range", param ("envSustain", " value=\"1e39\""), true },
+        { "a foreign attribute that fits", param ("oscALevel", " value=\"0.25\" note=\"kept\""), true, "note=\"kept\"" },
+        { "a foreign attribute too large to write back", param ("oscALevel", " value=\"0.25\" note=\"" + manyMarks + "\""), true },
+        { "a foreign element too large to write back", replace ("<MOD_ROUTES>", "<NOTE text=\"" + manyMarks + "\"/><MOD_ROUTES>"), true },
+        { "a PARAM's value twice", param ("masterGain", " value=\"-6.0\" value=\"-30.0\""), false },
+        { "a PARAM's id twice", param ("masterGain", " id=\"filterCutoff\" value=\"-6.0\""), false },
+        { "a PARAM's value and its base64 twin", param ("masterGain", " value=\"-6.0\" base64:value=\""
+                                                                      + juce::MemoryBlock ("abcd", 4).toBase64Encoding().toStdString() + "\""), false },
+        { "the root's program twice", replace ("currentProgram=\"", "currentProgram=\"5\" currentProgram=\""), false },
+        { "a route's source twice", replace ("<ROUTE src=\"", "<ROUTE src=\"MAC1\" src=\""), false },
+        { "a drawn shape's points twice", replace ("<LFO idx=\"2\"", "<LFO idx=\"2\" points=\"0.5,0.5,\""), false },
+        { "a foreign element's attribute twice, deep inside", replace ("</MOD_ROUTES>", "<NOTE a=\"1\" b=\"2\" a=\"3\"/></MOD_ROUTES>"), false },
+    };
+
+    // One case: ASSERTs end that case only.
+    const auto check = [&text] (const Case& c)
+    {
+        const auto edited = c.edit (text);
+        ASSERT_NE (edited, text) << "the case edits the state";
+        const auto blob = makeStateBlob (edited);
+
+        FenroSynthAudioProcessor target;
+        playSound (target, "Wobble Bass", 5, -0.4f);
+        const Sound before (target);
+
+        const auto readable = target.canRestoreState (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (readable, c.taken);
+        EXPECT_EQ (target.restoreState (blob.getData(), (int) blob.getSize()), readable);
+        if (! readable)
         {
-            ASSERT_TRUE (std::isfinite (heard[i]) && std::isfinite (reopened[i])) << "sample " << i;
-            difference = std::max (difference, std::abs (heard[i] - reopened[i]));
-            peak = std::max (peak, std::abs (heard[i]));
+            EXPECT_TRUE (Sound (target) == before) << "a refused state changed the instrument";
+            return;
         }
-        EXPECT_GT (peak, 0.01f) << "it sounds";
-        EXPECT_EQ (difference, 0.0f) << "the reopened state plays what was heard";
+
+        const auto written = getState (target);
+        ASSERT_TRUE (target.canRestoreState (written.getData(), (int) written.getSize()))
+            << "the state written, " << written.getSize() << " bytes, does not read back";
+        FenroSynthAudioProcessor fresh;
+        ASSERT_TRUE (fresh.restoreState (written.getData(), (int) written.getSize()));
+        EXPECT_TRUE (getState (fresh) == written) << "read back and written again, the bytes differ";
+        if (c.kept != nullptr)
+        {
+            EXPECT_NE (stateTextOf (written).find (c.kept), std::string::npos) << "foreign content that fits is written back";
+        }
+
+        // Each parameter's value is written as the number it plays, in the writer's own text, and
+        // plays so again after the reload.
+        const auto xml = juce::parseXML (juce::String::fromUTF8 (stateTextOf (written).c_str()));
+        ASSERT_NE (xml, nullptr);
+        for (auto* parameter : rangedParameters (target))
+        {
+            const auto plays = plainValue (target, parameter->paramID);
+            auto* child = xml->getChildByAttribute ("id", parameter->paramID);
+            ASSERT_NE (child, nullptr) << parameter->paramID;
+            EXPECT_EQ (child->getStringAttribute ("value"), juce::var ((double) plays).toString()) << parameter->paramID;
+            EXPECT_EQ (plainValue (fresh, parameter->paramID), plays) << parameter->paramID;
+        }
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        check (c);
     }
 }

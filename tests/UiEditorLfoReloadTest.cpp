@@ -5,7 +5,7 @@
 #include "EditorTestHelpers.h"
 #include "LfoNodeList.h"
 #include "PresetTestHelpers.h"
-#include "ProcessorState.h"
+#include "StateTestHelpers.h"
 #include "UiTestRig.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ std::vector<LfoPoint> loadedShape (int n)
     std::vector<LfoPoint> nodes;
     for (int k = 0; k < n + 3; ++k)
         nodes.push_back ({ (float) ((k * (n + 2)) % (n + 3)) / (float) (n + 2), k % 2 == 0 ? 0.875f : -0.875f });
-    return ProcessorState::parsePoints (ProcessorState::formatPoints (nodes));
+    return fenro::test::asStored (nodes);
 }
 
 // A press on the display at (250, 60) of the panel: a node at x 0.519, y 0.325, well away from
@@ -117,10 +117,11 @@ protected:
         ASSERT_EQ (panel.getSelectedLfo(), n - 1);
     }
 
-    /** The panel shows exactly what the processor holds for LFO n. */
+    /** The panel shows what the processor holds for LFO n: its nodes, as the processor stores
+        them, and its flag. */
     void expectPanelShowsProcessor (int n)
     {
-        EXPECT_EQ (panel.getNodes().get(), rig.processor.getCustomLfoPoints (n));
+        EXPECT_EQ (fenro::test::asStored (panel.getNodes().get()), rig.processor.getCustomLfoPoints (n));
         EXPECT_EQ (panel.isDrawnShapeShown(), rig.processor.isCustomLfoActive (n));
     }
 
@@ -152,7 +153,7 @@ TEST_P (UiEditorLfoReload, LoadedShapesShowAtTheNextTickAndTakeOneNodePerClick)
         auto expected = n % 2 == 1 ? loadedShape (n) : makeSeedLfoNodes ((int) rig.processor.apvts.getRawParameterValue (
                                                                            "lfo" + juce::String (n) + "Shape")->load());
         expected.push_back (pressedNode());
-        EXPECT_EQ (rig.processor.getCustomLfoPoints (n), expected);
+        EXPECT_EQ (rig.processor.getCustomLfoPoints (n), fenro::test::asStored (expected));
         EXPECT_TRUE (rig.processor.isCustomLfoActive (n));
         expectPanelShowsProcessor (n);
     }
@@ -178,7 +179,7 @@ TEST_P (UiEditorLfoReload, ALoadWithoutAShapeEmptiesThePanel)
         click (panel, pressAt);
         auto expected = makeSeedLfoNodes ((int) rig.processor.apvts.getRawParameterValue ("lfo" + juce::String (n) + "Shape")->load());
         expected.push_back (pressedNode());
-        EXPECT_EQ (rig.processor.getCustomLfoPoints (n), expected);
+        EXPECT_EQ (rig.processor.getCustomLfoPoints (n), fenro::test::asStored (expected));
         EXPECT_TRUE (rig.processor.isCustomLfoActive (n));
         expectPanelShowsProcessor (n);
     }

@@ -63,7 +63,7 @@ TEST_F (UiLfoPanel, PressesStopAtTheNodeLimitAndSaySo)
     EXPECT_EQ (processor.getCustomLfoPoints (1).size(), maxDrawnLfoPoints - 1);
     click (*panel, screenOf (0.7f, 0.3f));
     EXPECT_EQ (processor.getCustomLfoPoints (1).size(), maxDrawnLfoPoints);
-    EXPECT_EQ (panel->getNodes().get(), processor.getCustomLfoPoints (1));
+    EXPECT_EQ (fenro::test::asStored (panel->getNodes().get()), processor.getCustomLfoPoints (1));
 
     // Another LFO puts it away too.
     click (*panel, screenOf (0.6f, 0.6f));
@@ -102,7 +102,7 @@ TEST_F (UiLfoPanel, FetchesAShapeStoredElsewhereButNeverItsOwnEdits)
     click (*panel, screenOf (0.3f, 0.3f));
     ASSERT_EQ (processor.getCustomLfoPoints (1).size(), stored.size() + 1);
     EXPECT_TRUE (std::equal (stored.begin(), stored.end(), processor.getCustomLfoPoints (1).begin()));
-    EXPECT_EQ (panel->getNodes().get(), processor.getCustomLfoPoints (1));
+    EXPECT_EQ (fenro::test::asStored (panel->getNodes().get()), processor.getCustomLfoPoints (1));
 
     // Stored elsewhere during a drag: the drag ends, and its next event hands nothing over.
     storeShape (1, two, true);

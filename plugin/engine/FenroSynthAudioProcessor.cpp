@@ -357,11 +357,20 @@ void FenroSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     // A tree restored from elsewhere may have brought children and attributes of its own, which
     // are written out again. Should they make a state the reader would refuse (too long, too many
-    // elements), it is written without them: everything of this program's own is kept.
+    // elements), it is written without them: everything of this program's own is kept, each
+    // parameter's value as the number it holds.
     if (! canRestoreState (blob.getData(), (int) blob.getSize()))
     {
         blob.reset();
         ProcessorState::encode (ProcessorState::withoutForeignContent (state, apvts), blob);
+
+        // Our own content is bounded well inside the reader's limits (every parameter, at most
+        // maxModRoutes routes and ten shapes of maxDrawnLfoPoints points: under 1.8 MB of the
+        // 2 MiB, a few hundred elements, three levels, four attributes each; see LfoPoint.h), so
+        // this never refuses. Were it to, the host keeps what it had rather than a blob that
+        // would not load.
+        if (! canRestoreState (blob.getData(), (int) blob.getSize()))
+            blob.reset();
     }
 
     if (blob.getSize() > 0)
@@ -463,13 +472,13 @@ bool FenroSynthAudioProcessor::setCustomLfoPoints (int n, const std::vector<LfoP
     if (n < 1 || n > 10 || points.size() > maxDrawnLfoPoints)
         return false;
 
-    // Kept within the ranges a saved state gives them back in (x 0..1, y -1..1), so a project
-    // reopened plays the shape that was heard when it was saved.
+    // Kept as a saved state gives them back (five decimals, x 0..1, y -1..1), so a project
+    // reopened plays the very shape that was heard when it was saved.
     auto cleaned = points;
     for (auto& point : cleaned)
     {
-        point.x = std::isfinite (point.x) ? juce::jlimit (0.0f, 1.0f, point.x) : 0.0f;
-        point.y = std::isfinite (point.y) ? juce::jlimit (-1.0f, 1.0f, point.y) : 0.0f;
+        point.x = std::isfinite (point.x) ? juce::jlimit (0.0f, 1.0f, ProcessorState::storedCoordinate (point.x)) : 0.0f;
+        point.y = std::isfinite (point.y) ? juce::jlimit (-1.0f, 1.0f, ProcessorState::storedCoordinate (point.y)) : 0.0f;
     }
 
     auto& stored = customLfoPoints[static_cast<size_t> (n - 1)];

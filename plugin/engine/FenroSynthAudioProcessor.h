@@ -162,9 +162,11 @@ public:
         thread. Message thread. */
     void rebuildCustomLfoTable (int index);
 
-    /** Replaces the points of LFO n (1..10; non-finite coordinates become 0, x is clamped to
-        0..1 and y to -1..1, as a saved state reads them back) and rebuilds its table. False,
-        storing nothing, for another n or a list longer than maxDrawnLfoPoints. Message thread. */
+    /** Replaces the points of LFO n (1..10) and rebuilds its table. Each coordinate is stored as
+        a saved state reads it back (ProcessorState::storedCoordinate: five decimals; x clamped to
+        0..1, y to -1..1; non-finite coordinates become 0), so the points, the table and what a
+        reload gives are identical. False, storing nothing, for another n or a list longer than
+        maxDrawnLfoPoints. Message thread; called on every drag event of the LFO panel. */
     bool setCustomLfoPoints (int n, const std::vector<LfoPoint>& points);
 
     /** Switches the drawn shape of LFO n (1..10) on or off. Message thread. */

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <locale>
 #include <sstream>
 #include <unordered_set>
@@ -32,6 +33,51 @@ namespace
     float defaultPlainValue (const juce::RangedAudioParameter& parameter)
     {
         return parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue()));
+    }
+
+    /** The value a state holds for a parameter: the plain value it holds, or its default when
+        that is no finite number (what the engine plays then), as the double the writer writes. */
+    double writtenPlainValue (const juce::RangedAudioParameter& parameter)
+    {
+        const auto held = parameter.convertFrom0to1 (parameter.getValue());
+        return (double) (std::isfinite (held) ? held : defaultPlainValue (parameter));
+    }
+
+    /** The property an attribute name gives in a juce::ValueTree: JUCE reads "base64:name" as
+        "name" (when its text decodes), so both count as the same name. */
+    const char* propertyName (const juce::String& attributeName)
+    {
+        const auto* name = attributeName.toRawUTF8();
+        return std::strncmp (name, "base64:", 7) == 0 ? name + 7 : name;
+    }
+
+    /** True when `element` or an element inside it carries one attribute name twice. JUCE's parser
+        keeps both; juce::ValueTree reads the first and writes the last. An element holds at most
+        InputGuard::maxXmlAttributes names (one with more is refused), fetched by index from
+        JUCE's list and sorted, so the time per element is bounded and the check is linear in
+        the number of elements. */
+    bool hasRepeatedAttribute (const juce::XmlElement& element)
+    {
+        const auto count = element.getNumAttributes();
+        if (count > InputGuard::maxXmlAttributes)
+            return true;
+
+        if (count > 1)
+        {
+            std::array<const char*, (size_t) InputGuard::maxXmlAttributes> names {};
+            for (int i = 0; i < count; ++i)
+                names[(size_t) i] = propertyName (element.getAttributeName (i));
+
+            const auto end = names.begin() + count;
+            std::sort (names.begin(), end, [] (const char* a, const char* b) { return std::strcmp (a, b) < 0; });
+            if (std::adjacent_find (names.begin(), end, [] (const char* a, const char* b) { return std::strcmp (a, b) == 0; }) != end)
+                return true;
+        }
+
+        for (const auto* child : element.getChildIterator())
+            if (hasRepeatedAttribute (*child))
+                return true;
+        return false;
     }
 
     std::vector<juce::RangedAudioParameter*> rangedParameters (juce::AudioProcessor& processor)
@@ -142,7 +188,8 @@ std::unique_ptr<juce::XmlElement> ProcessorState::decode (const void* data, int 
 
     juce::XmlDocument document (xmlText);
     auto xml = document.getDocumentElement();
-    if (xml == nullptr || document.getLastParseError().isNotEmpty() || xml->getTagName() != rootType)
+    if (xml == nullptr || document.getLastParseError().isNotEmpty() || xml->getTagName() != rootType
+        || hasRepeatedAttribute (*xml))
         return {};
 
     removeTextElements (*xml);
@@ -222,16 +269,17 @@ void ProcessorState::restoreParameters (juce::AudioProcessorValueTreeState& tree
         normalised.push_back (normalisedFor (*parameter, storedPlainValue (children.back(), *parameter)));
     }
 
-    // Each child's text becomes the value its parameter takes (clamped, snapped), as JUCE writes
-    // it. JUCE rewrites a child only when its parameter moves, so a value out of range that
-    // clamps to what the parameter already held would otherwise be written out again as it was
-    // read. Done while the tree is still this function's own, before the hand-over.
+    // Each child's text becomes the value its parameter takes (clamped, snapped), as a double the
+    // way JUCE writes it, whatever text it came with. JUCE rewrites a child only when its
+    // parameter moves, and compares the stored text as a number, so a value out of range that
+    // clamps to what the parameter already held, or a number followed by other characters, would
+    // otherwise be written out again as it was read, and may not read back (a "0.5" followed by
+    // many '>' grows past the reader's limit once they are escaped). Done while the tree is still
+    // this function's own, before the hand-over.
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         parameters[i]->setValue (normalised[i]);
-        const auto held = (double) parameters[i]->convertFrom0to1 (parameters[i]->getValue());
-        if (children[i].isValid() && (double) children[i][valueProperty] != held)
-            children[i].setProperty (valueProperty, held, nullptr);
+        children[i].setProperty (valueProperty, writtenPlainValue (*parameters[i]), nullptr);
     }
 
     tree.replaceState (newState);
@@ -350,6 +398,19 @@ juce::String ProcessorState::formatPoints (const std::vector<LfoPoint>& points)
     return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 }
 
+float ProcessorState::storedCoordinate (float value) noexcept
+{
+    // formatPoints writes the exact value of the double with five decimals, half-way cases to even
+    // (glibc's printf in the default rounding mode), which are the digits of rint (value * 1e5),
+    // rounding the same way and keeping the sign of a zero: that product is exact, as a float's
+    // 24-bit significand times 100000 (3125 * 2^5) fits a double's 53 bits. The reader's strtod
+    // gives the double nearest to those digits, that is to the integer over 1e5, which is what
+    // the division rounds to (IEEE division is correctly rounded); then it narrows to float.
+    // rint rather than nearbyint: the same result, cheaper (it need not keep the inexact flag).
+    const auto digits = std::rint ((double) value * 1.0e5);
+    return (float) (digits / 1.0e5);
+}
+
 std::vector<LfoPoint> ProcessorState::parsePoints (const juce::String& text)
 {
     // One pass over the bytes: every token is the text up to the next comma. A pair needs a y
@@ -394,12 +455,12 @@ juce::ValueTree ProcessorState::withoutForeignContent (const juce::ValueTree& st
 
     for (const auto& child : state)
     {
-        if (child.hasType (paramType) && tree.getParameter (child[idProperty].toString()) != nullptr)
+        auto* parameter = child.hasType (paramType) ? tree.getParameter (child[idProperty].toString()) : nullptr;
+        if (parameter != nullptr)
         {
             juce::ValueTree param (paramType);
             param.setProperty (idProperty, child[idProperty], nullptr);
-            if (child.hasProperty (valueProperty))
-                param.setProperty (valueProperty, child[valueProperty], nullptr);
+            param.setProperty (valueProperty, writtenPlainValue (*parameter), nullptr);
             own.appendChild (param, nullptr);
         }
         else if (child.hasType ("MOD_ROUTES") || child.hasType ("LFO_CUSTOM"))

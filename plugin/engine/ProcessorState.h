@@ -29,9 +29,12 @@ public:
     /** Decodes and parses a blob. Returns nullptr, having parsed nothing risky, when the blob is
         8 bytes or shorter, has the wrong magic, a length field of 0, with its top bit set or
         promising more text than the blob holds, malformed UTF-8, text that fails
-        InputGuard::isSafeXml, is not one whole element (XmlCompleteness) or does not parse, or a
-        root element whose tag is not exactly `rootType`. A blob cut short is thus refused whole:
-        JUCE's parser would return the part before the cut without an error. Bytes after the text
+        InputGuard::isSafeXml, is not one whole element (XmlCompleteness) or does not parse, a
+        root element whose tag is not exactly `rootType`, or an element anywhere in the tree that
+        carries one attribute name twice (a "base64:" prefix aside, which names the same
+        property). A blob cut short is thus refused whole: JUCE's parser would return the part
+        before the cut without an error. A repeated attribute is refused as the malformed XML it
+        is: the tree would read one of the two values and write the other. Bytes after the text
         (hosts append data of their own) are not read. */
     static std::unique_ptr<juce::XmlElement> decode (const void* data, int sizeInBytes, const juce::String& rootType);
 
@@ -71,8 +74,10 @@ public:
         first), a "value" that is "nan", "inf" or beyond float range is replaced by the parameter's
         default, and a parameter without a child gets one holding its default. Then each parameter
         takes its child's value (0 when the attribute is absent), snapped into its range, as a host
-        notification without a change gesture, and the child's "value" becomes the value the
-        parameter took, so that the next state written holds what plays. */
+        notification without a change gesture, and every child's "value" becomes the value the
+        parameter took, as a double in the writer's own text whatever text it came with (a number
+        followed by other characters reads as the number), so that the next state written holds
+        what plays and reads back. */
     static void restoreParameters (juce::AudioProcessorValueTreeState& tree, juce::ValueTree newState);
 
     /** In `state`, a copy of `tree`'s state about to be written, replaces each parameter's value
@@ -107,15 +112,24 @@ public:
         gives. Time grows linearly with the number of points. */
     static juce::String formatPoints (const std::vector<LfoPoint>& points);
 
+    /** The float a coordinate reads back as once formatPoints has written it and parsePoints has
+        read it, before parsePoints clamps it: `value` rounded to five decimals, half-way cases to
+        even as the text is written, then the double nearest to those digits narrowed to a float;
+        the sign of a value that rounds to zero is kept ("-0.00000"). Gives NaN or an infinity back
+        as it came (the reader skips such a pair). Cheap: one multiplication, rounding and
+        division; any thread. */
+    static float storedCoordinate (float value) noexcept;
+
     /** Reads a points text: split at every comma, pairs taken from the start until the first
         empty x token; x clamped to 0..1 and y to -1..1, text that is no number reads 0, and a pair
         holding "nan", "inf" or a number beyond float range is skipped. One pass over the text. */
     static std::vector<LfoPoint> parsePoints (const juce::String& text);
 
     /** What of a state tree is this program's own: a tree of the same type with its
-        "currentProgram", the "PARAM" children of `tree`'s parameters (only their "id" and
-        "value") and its "MOD_ROUTES" and "LFO_CUSTOM" children, in their order. Everything else a
-        restored tree brought along is left out. */
+        "currentProgram", the "PARAM" children of `tree`'s parameters (only their "id" and a
+        "value" holding the plain value the parameter holds as a double, its default when that is
+        no finite number, whatever text the child held) and its "MOD_ROUTES" and "LFO_CUSTOM"
+        children, in their order. Everything else a restored tree brought along is left out. */
     static juce::ValueTree withoutForeignContent (const juce::ValueTree& state, juce::AudioProcessorValueTreeState& tree);
 
     /** Replaces the child of type `child.getType()` in `state` (if any) by `child`, appended at
