@@ -146,7 +146,14 @@ void LfoPanel::refreshPoints()
 void LfoPanel::publishPoints()
 {
     if (setCustomPoints)
+    {
         setCustomPoints (lfoNumber(), points.get());
+
+        // The processor keeps each node as a saved state gives it back (to five decimals): the
+        // display draws, and its playhead reads, those very nodes.
+        if (getCustomPoints)
+            points.assign (getCustomPoints (lfoNumber()));
+    }
     rememberVersion();
 }
 

@@ -71,7 +71,8 @@ public:
         without them). */
     void refreshPoints();
 
-    /** Hands the node list to setCustomPoints. */
+    /** Hands the node list to setCustomPoints, then takes the nodes back as the processor stored
+        them (through getCustomPoints, when set). */
     void publishPoints();
 
     /** Removes node `index` (ignored when out of range) and hands the list over; removing the last
