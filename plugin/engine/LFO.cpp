@@ -45,10 +45,10 @@ void LFO::setRate (float hz) noexcept
     increment = rate / sampleRate;
 }
 
-void LFO::setPhaseOffset (float x) noexcept
+float LFO::wrapPhaseOffset (float x) noexcept
 {
     const auto f = x - std::floor (x);
-    phaseOffset = (f >= 0.0f && f < 1.0f) ? f : 0.0f;
+    return (f >= 0.0f && f < 1.0f) ? f : 0.0f;
 }
 
 void LFO::setCustomTable (const float* table) noexcept

@@ -56,8 +56,12 @@ public:
     /** Shape 0..5 (other values give 0). */
     void setShape (int newShape) noexcept { shape = newShape; }
 
-    /** Phase offset in cycles: the fractional part of x, 0 when that is not within [0, 1). */
-    void setPhaseOffset (float x) noexcept;
+    /** Phase offset in cycles: wrapPhaseOffset (x). */
+    void setPhaseOffset (float x) noexcept { phaseOffset = wrapPhaseOffset (x); }
+
+    /** A phase offset as the LFO takes it: the fractional part of x (cycles), 0 when that is not
+        within [0, 1) (NaN, infinities). Any thread. */
+    static float wrapPhaseOffset (float x) noexcept;
 
     /** Share of the output that getValue passes on, 0..1 (the caller clamps). */
     void setAmount (float newAmount) noexcept { amount = newAmount; }

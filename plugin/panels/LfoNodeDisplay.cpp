@@ -15,13 +15,6 @@ namespace fenro
 namespace
 {
     float fractionalPart (float x) noexcept { return x - std::floor (x); }
-
-    /** The offset as the LFO takes it: the fractional part, 0 when that is not within [0, 1). */
-    float usableOffset (float x) noexcept
-    {
-        const auto f = x - std::floor (x);
-        return f >= 0.0f && f < 1.0f ? f : 0.0f;
-    }
 }
 
 void drawLfoPlayhead (juce::Graphics& g, juce::Rectangle<float> inner, float x, float y)
@@ -45,7 +38,7 @@ LfoNodeDisplay::LfoNodeDisplay (juce::Rectangle<int> displayBounds, float phaseO
       top ((float) displayBounds.getY() + 10.0f),
       innerWidth ((float) std::max (0, displayBounds.getWidth() - 16)),
       innerHeight ((float) std::max (0, displayBounds.getHeight() - 20)),
-      offset (usableOffset (phaseOffset))
+      offset (LFO::wrapPhaseOffset (phaseOffset))
 {
 }
 

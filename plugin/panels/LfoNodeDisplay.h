@@ -47,8 +47,6 @@ public:
     float getTop() const noexcept { return top; }
     float getInnerWidth() const noexcept { return innerWidth; }
     float getInnerHeight() const noexcept { return innerHeight; }
-    /** The phase offset the picture starts at, 0..1. */
-    float getPhaseOffset() const noexcept { return offset; }
 
     /** True when the inner area has no width or no height: nodes cannot be placed there. */
     bool isEmpty() const noexcept { return innerWidth <= 0.0f || innerHeight <= 0.0f; }

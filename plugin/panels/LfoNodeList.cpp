@@ -98,31 +98,12 @@ float LfoNodeList::valueAt (float p) const
 
 void LfoNodeList::sampleCurve (float* values, int count, float offset) const
 {
-    const auto& s = getSorted();
-    std::size_t k = 0;
-    auto previous = 0.0f;
     for (int j = 0; j < count; ++j)
     {
         auto p = offset + (count > 1 ? (float) j / (float) (count - 1) : 0.0f);
         if (p > 1.0f)
             p -= 1.0f;
-        if (p < previous)
-            k = 0; // wrapped to the start of the shape: the segment search begins again
-        previous = p;
-
-        if (s.empty())
-            values[j] = 0.0f;
-        else if (s.size() == 1 || p <= s.front().x)
-            values[j] = s.front().y;
-        else if (p >= s.back().x)
-            values[j] = s.back().y;
-        else
-        {
-            // p rises with j (but at the wrap), so the search continues from the previous sample's segment.
-            while (k + 2 < s.size() && p > s[k + 1].x)
-                ++k;
-            values[j] = interpolate (s[k], s[k + 1], p);
-        }
+        values[j] = valueAt (p);
     }
 }
 

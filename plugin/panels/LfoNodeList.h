@@ -50,7 +50,7 @@ public:
 
     /** Fills values[j] with valueAt (t) for j = 0 .. count - 1, where t = offset + j / (count - 1)
         less 1 once it passes 1: the shape as the LFO runs through it from phase offset `offset`
-        (0..1) on. One pass, whatever the offset. */
+        (0..1) on. O(count log n). */
     void sampleCurve (float* values, int count, float offset = 0.0f) const;
 
     /** The value the LFO plays at position p (0..1) of this shape: the table of
